@@ -1,0 +1,211 @@
+#include "win32/Acp.h"
+
+#include <QLocale>
+
+#include <atomic>
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace win32 {
+namespace {
+
+std::atomic<unsigned> g_override{0};
+
+unsigned FromEnvironment()
+{
+    bool ok = false;
+    unsigned cp = qEnvironmentVariable("TROVEX_ACP").toUInt(&ok);
+    if (ok && cp != 0)
+        return cp;
+    // Follow the user's locale the way Windows picks the ANSI code page of a language.
+    switch (QLocale().language()) {
+    case QLocale::Chinese:
+        return QLocale().script() == QLocale::TraditionalChineseScript ? 950 : 936;
+    case QLocale::Japanese: return 932;
+    case QLocale::Korean: return 949;
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian: return 1251;
+    case QLocale::Greek: return 1253;
+    case QLocale::Turkish: return 1254;
+    default: return 1252;
+    }
+}
+
+const char* IconvName(unsigned cp)
+{
+    switch (cp) {
+    case 936: return "GBK";
+    case 950: return "BIG5";
+    case 932: return "CP932";
+    case 949: return "CP949";
+    case 65001: return "UTF-8";
+    default: return nullptr;
+    }
+}
+
+bool IsDbcs(unsigned cp)
+{
+    return cp == 936 || cp == 950 || cp == 932 || cp == 949;
+}
+
+// One converter pair per code page; iconv descriptors are not shared between threads.
+struct Converter {
+    iconv_t toAnsi = reinterpret_cast<iconv_t>(-1);
+    iconv_t fromAnsi = reinterpret_cast<iconv_t>(-1);
+    std::unordered_map<char16_t, unsigned char> widths;
+    ~Converter()
+    {
+        if (toAnsi != reinterpret_cast<iconv_t>(-1))
+            iconv_close(toAnsi);
+        if (fromAnsi != reinterpret_cast<iconv_t>(-1))
+            iconv_close(fromAnsi);
+    }
+};
+
+Converter& ConverterFor(unsigned cp)
+{
+    thread_local std::unordered_map<unsigned, Converter> converters;
+    auto [it, fresh] = converters.try_emplace(cp);
+    if (fresh) {
+        std::string name;
+        if (const char* n = IconvName(cp))
+            name = n;
+        else
+            name = "CP" + std::to_string(cp);
+        it->second.toAnsi = iconv_open(name.c_str(), "UTF-16LE");
+        it->second.fromAnsi = iconv_open("UTF-16LE", name.c_str());
+        if (it->second.toAnsi == reinterpret_cast<iconv_t>(-1)) {
+            it->second.toAnsi = iconv_open("CP1252", "UTF-16LE");
+            it->second.fromAnsi = iconv_open("UTF-16LE", "CP1252");
+        }
+    }
+    return it->second;
+}
+
+// Converts one piece of UTF-16 (a character or a surrogate pair); empty when unmappable.
+QByteArray ConvertPiece(iconv_t cd, const char16_t* units, size_t count)
+{
+    char out[16];
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+    size_t inLeft = count * 2;
+    char* o = out;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1))
+        return {};
+    return QByteArray(out, static_cast<int>(o - out));
+}
+
+}  // namespace
+
+unsigned GetACP()
+{
+    unsigned cp = g_override.load();
+    if (cp)
+        return cp;
+    static const unsigned fromEnv = FromEnvironment();
+    return fromEnv;
+}
+
+void SetACPForTesting(unsigned codePage)
+{
+    g_override.store(codePage);
+}
+
+QByteArray ToAnsi(const QString& text)
+{
+    Converter& c = ConverterFor(GetACP());
+    QByteArray result;
+    result.reserve(text.size() * (IsDbcs(GetACP()) ? 2 : 1));
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ch = u[i];
+        if (ch < 0x80) {
+            result.append(static_cast<char>(ch));
+            continue;
+        }
+        size_t len = 1;
+        if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
+            len = 2;
+        QByteArray piece = ConvertPiece(c.toAnsi, u + i, len);
+        result.append(piece.isEmpty() ? QByteArray("?") : piece);
+        i += static_cast<qsizetype>(len) - 1;
+    }
+    return result;
+}
+
+QString FromAnsi(const QByteArray& bytes)
+{
+    Converter& c = ConverterFor(GetACP());
+    QString result;
+    result.reserve(bytes.size());
+    const unsigned cp = GetACP();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            result.append(QChar(b));
+            continue;
+        }
+        // A lead byte of a DBCS code page takes the next byte with it.
+        size_t len = (IsDbcs(cp) && i + 1 < bytes.size()) ? 2 : 1;
+        char in[2] = {bytes[i], len == 2 ? bytes[i + 1] : '\0'};
+        char16_t out[4];
+        char* ip = in;
+        size_t inLeft = len;
+        char* op = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(c.fromAnsi, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(c.fromAnsi, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1) && len == 2) {
+            // Not a valid pair: take the byte alone.
+            len = 1;
+            ip = in;
+            inLeft = 1;
+            op = reinterpret_cast<char*>(out);
+            outLeft = sizeof out;
+            iconv(c.fromAnsi, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(c.fromAnsi, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1)) {
+                result.append(QChar(u'?'));
+                continue;
+            }
+        }
+        const qsizetype units = (reinterpret_cast<char16_t*>(op) - out);
+        result.append(QString::fromUtf16(out, units));
+        i += static_cast<qsizetype>(len) - 1;
+    }
+    return result;
+}
+
+int AnsiByteWidth(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x80)
+        return 1;
+    const unsigned cp = GetACP();
+    if (!IsDbcs(cp))
+        return 1;
+    if (ch.isSurrogate())
+        return 1;  // a pair maps to '?' or to a 4-byte GB18030 form; each half counts one
+    Converter& c = ConverterFor(cp);
+    auto it = c.widths.find(u);
+    if (it != c.widths.end())
+        return it->second;
+    QByteArray piece = ConvertPiece(c.toAnsi, &u, 1);
+    const unsigned char w = piece.size() == 2 ? 2 : 1;
+    c.widths.emplace(u, w);
+    return w;
+}
+
+int AnsiLength(const QString& text)
+{
+    int n = 0;
+    for (QChar c : text)
+        n += AnsiByteWidth(c);
+    return n;
+}
+
+}  // namespace win32
