@@ -24,3 +24,25 @@ function(trovex_test name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TROVEX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
 endfunction()
+
+# trovex_string_table(<target> <file>...)
+#   Compiles the UTF-8 string-table files (format: vbrt/LoadResString.h; relative paths are
+#   taken from the calling CMakeLists' folder) into <target>, so that vb::LoadResString
+#   called from the target's code finds their texts. The target must link trovex_vbrt.
+function(trovex_string_table target)
+  set(inputs)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND inputs ${path})
+  endforeach()
+  if(NOT inputs)
+    message(FATAL_ERROR "trovex_string_table(${target}): no string-table file given")
+  endif()
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_StringTable.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:trovex_strtable> ${output} ${inputs}
+    DEPENDS trovex_strtable ${inputs}
+    COMMENT "Compiling the string table of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

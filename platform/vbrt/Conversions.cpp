@@ -1,0 +1,471 @@
+#include "vbrt/Conversions.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <charconv>
+#include <string>
+
+namespace vb {
+namespace {
+
+[[noreturn]] void Mismatch()
+{
+    RaiseRuntime(rt::TypeMismatch);
+}
+
+bool IsBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+int HexDigit(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// &H / &O / & text from position i (just after the '&'); `negative` from a sign before it.
+double ParseRadix(const QString& s, qsizetype i, bool negative, int hexBits)
+{
+    int radix = 8;
+    if (i < s.size() && (s[i] == u'H' || s[i] == u'h')) {
+        radix = 16;
+        ++i;
+    } else if (i < s.size() && (s[i] == u'O' || s[i] == u'o')) {
+        ++i;
+    }
+    uint64_t value = 0;
+    qsizetype digits = 0;
+    while (i < s.size()) {
+        int d = HexDigit(s[i]);
+        if (d < 0 || d >= radix)
+            break;
+        value = value * radix + d;
+        if (value > 0xFFFFFFFFull)
+            RaiseRuntime(rt::Overflow);
+        ++digits;
+        ++i;
+    }
+    if (digits == 0)
+        Mismatch();
+    int bits = hexBits;
+    if (i < s.size() && s[i] == u'%') {
+        bits = 16;
+        ++i;
+    } else if (i < s.size() && s[i] == u'&') {
+        bits = 32;
+        ++i;
+    }
+    if (i != s.size())
+        Mismatch();
+    uint64_t limit = bits == 16 ? 0xFFFFull : 0xFFFFFFFFull;
+    if (value > limit)
+        RaiseRuntime(rt::Overflow);
+    int64_t signedValue = static_cast<int64_t>(value);
+    if (bits == 16 && value >= 0x8000)
+        signedValue -= 0x10000;
+    else if (bits == 32 && value >= 0x80000000ull)
+        signedValue -= 0x100000000ll;
+    return static_cast<double>(negative ? -signedValue : signedValue);
+}
+
+bool MatchAt(const QString& s, qsizetype i, const QString& token)
+{
+    return !token.isEmpty() && QStringView(s).mid(i).startsWith(token);
+}
+
+}  // namespace
+
+namespace detail {
+
+double RoundHalfEven(double value)
+{
+    double r = std::round(value);  // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        r = 2.0 * std::round(value / 2.0);
+    return r;
+}
+
+double ParseNumber(const QString& text, int hexBits)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    const QString s = text.mid(begin, end - begin);
+    if (s.isEmpty())
+        Mismatch();
+
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    // Where the regional group separator is a no-break space, a plain blank is typed.
+    const bool groupIsSpace = group.size() == 1 && group[0].isSpace();
+
+    qsizetype i = 0;
+    bool negative = false;
+    if (s[i] == u'+' || s[i] == u'-') {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i < s.size() && s[i] == u'&')
+        return ParseRadix(s, i + 1, negative, hexBits);
+
+    std::string whole, fraction;
+    bool seenDecimal = false;
+    while (i < s.size()) {
+        QChar c = s[i];
+        if (c >= u'0' && c <= u'9') {
+            (seenDecimal ? fraction : whole) += static_cast<char>(c.unicode());
+            ++i;
+        } else if (!seenDecimal && MatchAt(s, i, decimal)) {
+            seenDecimal = true;
+            i += decimal.size();
+        } else if (!seenDecimal && !whole.empty() && (MatchAt(s, i, group) || (groupIsSpace && c == u' '))) {
+            i += c == u' ' && groupIsSpace ? 1 : group.size();
+            if (i >= s.size() || !(s[i] >= u'0' && s[i] <= u'9'))
+                Mismatch();
+        } else {
+            break;
+        }
+    }
+    if (whole.empty() && fraction.empty())
+        Mismatch();
+
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
+        ++i;
+        bool expNegative = false;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+            expNegative = s[i] == u'-';
+            ++i;
+        }
+        qsizetype digits = 0;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (s[i].unicode() - u'0');
+            ++digits;
+            ++i;
+        }
+        if (digits == 0)
+            Mismatch();
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != s.size())
+        Mismatch();
+
+    std::string digits = whole + fraction;
+    std::size_t firstNonZero = digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos)
+        return negative ? -0.0 : 0.0;
+
+    std::string number = (negative ? "-" : "") + (whole.empty() ? std::string("0") : whole);
+    if (!fraction.empty())
+        number += "." + fraction;
+    number += "e" + std::to_string(exponent);
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Decimal magnitude of the first significant digit decides overflow or underflow.
+        long long magnitude = static_cast<long long>(whole.size()) - static_cast<long long>(firstNonZero) + exponent;
+        if (magnitude > 0)
+            RaiseRuntime(rt::Overflow);
+        return negative ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || ptr != number.data() + number.size())
+        Mismatch();
+    if (!std::isfinite(value))
+        RaiseRuntime(rt::Overflow);
+    return value;
+}
+
+}  // namespace detail
+
+int16_t CInt(const QString& text)
+{
+    return detail::ToIntegral<int16_t>(detail::ParseNumber(text, 16));
+}
+
+int16_t CInt(const QDateTime& date)
+{
+    return detail::ToIntegral<int16_t>(ToSerialDate(date));
+}
+
+int32_t CLng(const QString& text)
+{
+    return detail::ToIntegral<int32_t>(detail::ParseNumber(text, 32));
+}
+
+int32_t CLng(const QDateTime& date)
+{
+    return detail::ToIntegral<int32_t>(ToSerialDate(date));
+}
+
+double CDbl(const QString& text)
+{
+    return detail::ParseNumber(text, 32);
+}
+
+double CDbl(const QDateTime& date)
+{
+    return ToSerialDate(date);
+}
+
+bool CBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return detail::ParseNumber(text, 32) != 0.0;
+}
+
+namespace {
+
+QString FormatFloating(double value, int significantDigits)
+{
+    if (std::isnan(value))
+        return QStringLiteral("-1.#IND");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("1.#INF") : QStringLiteral("-1.#INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // std::to_chars does not depend on the C library's locale, which Qt sets from the
+    // environment; the regional separator comes from QLocale alone.
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer).toUpper();
+    const QString decimal = QLocale().decimalPoint();
+    if (decimal != QLatin1String("."))
+        text.replace(u'.', decimal);
+    return text;
+}
+
+}  // namespace
+
+QString CStr(double value)
+{
+    return FormatFloating(value, 15);
+}
+
+QString CStr(float value)
+{
+    return FormatFloating(static_cast<double>(value), 7);
+}
+
+// ---- Dates ----
+
+namespace {
+
+constexpr qint64 MsPerDay = 86400000;
+
+QDate ZeroDay()
+{
+    return QDate(1899, 12, 30);
+}
+
+bool InRange(const QDate& d)
+{
+    return d.year() >= 100 && d.year() <= 9999;
+}
+
+// Qt's regional formats made fit for a text that reads back: without the time zone (a "t"
+// field and what only surrounds it), and with four year digits.
+QString CleanFormat(const QString& format)
+{
+    struct Token {
+        QString text;
+        bool field;  // a run of one format letter
+    };
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < format.size();) {
+        QChar c = format[i];
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < format.size()) {
+                if (format[j] == u'\'') {
+                    if (j + 1 < format.size() && format[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            tokens.append({format.mid(i, j + 1 - i), false});
+            i = j + 1;
+        } else if (c.isLetter()) {
+            qsizetype j = i;
+            while (j < format.size() && format[j] == c)
+                ++j;
+            tokens.append({format.mid(i, j - i), true});
+            i = j;
+        } else {
+            tokens.append({QString(c), false});
+            ++i;
+        }
+    }
+    QString out;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.field && t.text[0] == u't')
+            continue;
+        if (t.field && t.text == QLatin1String("yy")) {
+            out += QStringLiteral("yyyy");
+            continue;
+        }
+        out += t.text;
+    }
+    out.replace(QStringLiteral("()"), QString());
+    return out.simplified();
+}
+
+QString ShortDateFormat(const QLocale& locale)
+{
+    return CleanFormat(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString LongTimeFormat(const QLocale& locale)
+{
+    return CleanFormat(locale.timeFormat(QLocale::LongFormat));
+}
+
+QDateTime Valid(const QDateTime& date)
+{
+    return date.isValid() ? date : ZeroDate();
+}
+
+// A year typed with two digits: 00-29 are 2000-2029, 30-99 are 1930-1999.
+QDate WindowYear(QDate d, bool twoDigitFormat)
+{
+    if (d.year() >= 0 && d.year() < 100)
+        d = d.addYears(d.year() < 30 ? 2000 : 1900);
+    else if (twoDigitFormat && d.year() >= 1900 && d.year() < 1930)
+        d = d.addYears(100);
+    return d;
+}
+
+bool TwoDigitYear(const QString& format)
+{
+    return format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
+}
+
+}  // namespace
+
+QDateTime ZeroDate()
+{
+    return QDateTime(ZeroDay(), QTime(0, 0));
+}
+
+double ToSerialDate(const QDateTime& date)
+{
+    const QDateTime d = Valid(date);
+    const double days = static_cast<double>(ZeroDay().daysTo(d.date()));
+    const double fraction = static_cast<double>(d.time().msecsSinceStartOfDay()) / MsPerDay;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime FromSerialDate(double serial)
+{
+    // 1 January 100 and 31 December 9999 at 23:59:59.999.
+    if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0)
+        RaiseRuntime(rt::Overflow);
+    double whole = std::trunc(serial);
+    qint64 ms = std::llround(std::fabs(serial - whole) * MsPerDay);
+    qint64 days = static_cast<qint64>(whole);
+    if (ms >= MsPerDay) {  // rounded up to the next midnight
+        ms -= MsPerDay;
+        days += serial >= 0 ? 1 : -1;
+    }
+    QDate day = ZeroDay().addDays(days);
+    if (!InRange(day))
+        RaiseRuntime(rt::Overflow);
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QDateTime CDate(double serial)
+{
+    return FromSerialDate(serial);
+}
+
+QString CStr(const QDateTime& date)
+{
+    const QDateTime d = Valid(date);
+    const QLocale locale;
+    const QString time = locale.toString(d.time(), LongTimeFormat(locale));
+    if (d.date() == ZeroDay())
+        return time;
+    const QString day = locale.toString(d.date(), ShortDateFormat(locale));
+    if (d.time().msecsSinceStartOfDay() == 0)
+        return day;
+    return day + u' ' + time;
+}
+
+QDateTime CDate(const QString& text)
+{
+    const QString s = text.simplified();
+    if (s.isEmpty())
+        Mismatch();
+
+    const QLocale regional;
+    const QLocale english = QLocale::c();
+    const QString shortDate = ShortDateFormat(regional);
+    const QString regionalShortDate = regional.dateFormat(QLocale::ShortFormat);
+
+    QStringList dateFormats{shortDate};
+    if (regionalShortDate != shortDate)
+        dateFormats << regionalShortDate;
+    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d")})
+        if (!dateFormats.contains(f))
+            dateFormats << f;
+
+    QStringList timeFormats{LongTimeFormat(regional), CleanFormat(regional.timeFormat(QLocale::ShortFormat))};
+    for (const QString& f : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("h:mm:ss AP"),
+                             QStringLiteral("h:mm AP")})
+        if (!timeFormats.contains(f))
+            timeFormats << f;
+
+    auto accept = [](QDate day, QTime time, bool twoDigitYear, QDateTime& out) {
+        day = WindowYear(day, twoDigitYear);
+        if (!InRange(day))
+            return false;
+        out = QDateTime(day, time);
+        return true;
+    };
+
+    QDateTime result;
+    for (const QLocale& locale : {regional, english}) {
+        for (const QString& df : dateFormats) {
+            for (const QString& tf : timeFormats) {
+                for (const QString& joint : {QStringLiteral(" "), QStringLiteral("'T'")}) {
+                    QDateTime dt = locale.toDateTime(s, df + joint + tf);
+                    if (dt.isValid() && accept(dt.date(), dt.time(), TwoDigitYear(df), result))
+                        return result;
+                }
+            }
+        }
+        for (const QString& df : dateFormats) {
+            QDate day = locale.toDate(s, df);
+            if (day.isValid() && accept(day, QTime(0, 0), TwoDigitYear(df), result))
+                return result;
+        }
+        for (const QString& tf : timeFormats) {
+            QTime time = locale.toTime(s, tf);
+            if (time.isValid())
+                return QDateTime(ZeroDay(), time);
+        }
+    }
+    Mismatch();
+}
+
+}  // namespace vb
