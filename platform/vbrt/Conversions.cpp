@@ -107,7 +107,7 @@ double ParseNumber(const QString& text, int hexBits)
     const QLocale locale;
     const QString decimal = locale.decimalPoint();
     const QString group = locale.groupSeparator();
-    // Where the regional group separator is a no-break space, a plain blank is typed.
+    // Where the regional group separator is a (no-break) space, any blank is taken for it.
     const bool groupIsSpace = group.size() == 1 && group[0].isSpace();
 
     qsizetype i = 0;
@@ -129,8 +129,8 @@ double ParseNumber(const QString& text, int hexBits)
         } else if (!seenDecimal && MatchAt(s, i, decimal)) {
             seenDecimal = true;
             i += decimal.size();
-        } else if (!seenDecimal && !whole.empty() && (MatchAt(s, i, group) || (groupIsSpace && c == u' '))) {
-            i += c == u' ' && groupIsSpace ? 1 : group.size();
+        } else if (!seenDecimal && !whole.empty() && (MatchAt(s, i, group) || (groupIsSpace && c.isSpace()))) {
+            i += MatchAt(s, i, group) ? group.size() : 1;
             if (i >= s.size() || !(s[i] >= u'0' && s[i] <= u'9'))
                 Mismatch();
         } else {
@@ -355,6 +355,30 @@ QDate WindowYear(QDate d, bool twoDigitFormat)
     return d;
 }
 
+// The same format with one-letter day, month, hour, minute and second fields, which Qt
+// reads from one or two digits ("2.1.2003" for "dd.MM.yyyy").
+QString Lenient(const QString& format)
+{
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        QChar c = format[i];
+        qsizetype j = i;
+        while (j < format.size() && format[j] == c)
+            ++j;
+        const bool shorten = j - i == 2 && QStringView(u"dMHhms").contains(c);
+        out += shorten ? QString(c) : format.mid(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+void AddWithLenient(QStringList& formats, const QString& format)
+{
+    for (const QString& f : {format, Lenient(format)})
+        if (!formats.contains(f))
+            formats << f;
+}
+
 bool TwoDigitYear(const QString& format)
 {
     return format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
@@ -422,18 +446,15 @@ QDateTime CDate(const QString& text)
     const QString shortDate = ShortDateFormat(regional);
     const QString regionalShortDate = regional.dateFormat(QLocale::ShortFormat);
 
-    QStringList dateFormats{shortDate};
-    if (regionalShortDate != shortDate)
-        dateFormats << regionalShortDate;
-    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d")})
-        if (!dateFormats.contains(f))
-            dateFormats << f;
+    QStringList dateFormats;
+    for (const QString& f : {shortDate, regionalShortDate, QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d")})
+        AddWithLenient(dateFormats, f);
 
-    QStringList timeFormats{LongTimeFormat(regional), CleanFormat(regional.timeFormat(QLocale::ShortFormat))};
-    for (const QString& f : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("h:mm:ss AP"),
+    QStringList timeFormats;
+    for (const QString& f : {LongTimeFormat(regional), CleanFormat(regional.timeFormat(QLocale::ShortFormat)),
+                             QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("h:mm:ss AP"),
                              QStringLiteral("h:mm AP")})
-        if (!timeFormats.contains(f))
-            timeFormats << f;
+        AddWithLenient(timeFormats, f);
 
     auto accept = [](QDate day, QTime time, bool twoDigitYear, QDateTime& out) {
         day = WindowYear(day, twoDigitYear);
