@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+// Qt defines `slots` as a macro; this header may follow a Qt header.
+#pragma push_macro("slots")
+#undef slots
+
 namespace vb {
 
 class Connection {
@@ -99,3 +103,5 @@ private:
 };
 
 }  // namespace vb
+
+#pragma pop_macro("slots")
