@@ -1,0 +1,499 @@
+#include "forms/Control.h"
+
+#include "forms/Constants.h"
+#include "forms/ControlCollection.h"
+#include "forms/DataObject.h"
+#include "forms/FormBase.h"
+#include "forms/Input.h"
+#include "vbrt/Error.h"
+#include "win32/WindowTable.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace vb::forms {
+
+namespace {
+
+// The control a widget stands for, if any.
+Control* ControlOf(const QWidget* w)
+{
+    return static_cast<Control*>(w->property("vbControl").value<void*>());
+}
+
+Qt::CursorShape ShapeOf(int16_t pointer)
+{
+    switch (pointer) {
+    case vbArrow: return Qt::ArrowCursor;
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbSizePointer:
+    case vbSizeAll: return Qt::SizeAllCursor;
+    case vbSizeNESW: return Qt::SizeBDiagCursor;
+    case vbSizeNS: return Qt::SizeVerCursor;
+    case vbSizeNWSE: return Qt::SizeFDiagCursor;
+    case vbSizeWE: return Qt::SizeHorCursor;
+    case vbUpArrow: return Qt::UpArrowCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbNoDrop: return Qt::ForbiddenCursor;
+    case vbArrowHourglass: return Qt::BusyCursor;
+    case vbArrowQuestion: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+class Control::Filter : public QObject {
+public:
+    explicit Filter(Control* owner) : m_owner(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_owner)
+            return false;
+        return m_owner->HandleEvent(watched, event);
+    }
+    Control* m_owner;
+};
+
+Control::Control(QWidget* widget, const QString& windowClass) : m_widget(widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty("vbControl", QVariant::fromValue<void*>(this));
+    win32::RegisterWindow(widget, windowClass);
+    m_filter = std::make_unique<Filter>(this);
+    m_enabled = widget->isEnabled();
+    WatchInput(widget);
+}
+
+Control::~Control()
+{
+    if (m_filter) {
+        m_filter->m_owner = nullptr;
+        // The filter may be on the stack of its own eventFilter (a handler removed the control).
+        m_filter.release()->deleteLater();
+    }
+    ReleaseWindow();
+}
+
+void Control::ReleaseWindow()
+{
+    QWidget* w = m_widget.data();
+    m_widget.clear();
+    if (!w)
+        return;
+    w->setProperty("vbControl", QVariant());
+    if (win32::HWND h = win32::HandleFromWidget(w))
+        win32::UnregisterWindow(h);
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+void Control::WatchInput(QWidget* w)
+{
+    if (!w || !m_filter)
+        return;
+    w->installEventFilter(m_filter.get());
+    w->setMouseTracking(true);
+}
+
+win32::HWND Control::hWnd() const
+{
+    return m_widget ? win32::HandleFromWidget(m_widget) : 0;
+}
+
+QWidget* Control::ClientWidget(Control& /*child*/)
+{
+    return m_widget.data();
+}
+
+QWidget* Control::ContainerWidget()
+{
+    if (m_container)
+        return m_container->ClientWidget(*this);
+    return m_parent ? m_parent->Widget() : nullptr;
+}
+
+void Control::SetContainer(Control* container)
+{
+    if (container == m_container)
+        return;
+    if (container) {
+        if (!container->IsContainer() || container->Parent() != m_parent || container == this)
+            RaiseRuntime(rt::InvalidProcedureCall);
+        for (Control* c = container; c; c = c->Container())
+            if (c == this)
+                RaiseRuntime(rt::InvalidProcedureCall);
+    }
+    if (m_container)
+        m_container->ChildRemoved(*this);
+    m_container = container;
+    if (m_widget) {
+        QPoint at = m_widget->pos();
+        m_widget->setParent(ContainerWidget());
+        m_widget->move(at);
+        m_widget->setVisible(m_visible);
+    }
+    if (m_container)
+        m_container->ChildAdded(*this);
+    if (m_parent)
+        m_parent->ApplyTabOrder();
+}
+
+QString Control::Caption() const
+{
+    return m_caption;
+}
+
+void Control::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    if (m_widget)
+        m_widget->setWindowTitle(caption);
+}
+
+bool Control::Enabled() const
+{
+    return m_enabled;
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+bool Control::Visible() const
+{
+    return m_visible;
+}
+
+void Control::SetVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+QString Control::ToolTipText() const
+{
+    return m_widget ? m_widget->toolTip() : QString();
+}
+
+void Control::SetToolTipText(const QString& text)
+{
+    if (m_widget)
+        m_widget->setToolTip(text);
+}
+
+int16_t Control::TabIndex() const
+{
+    if (!m_parent)
+        return 0;
+    const auto& order = m_parent->m_tabOrder;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == this)
+            return static_cast<int16_t>(i);
+    return 0;
+}
+
+void Control::SetTabIndex(int16_t index)
+{
+    if (index < 0)
+        RaiseRuntime(rt::InvalidPropertyValue);
+    if (m_parent)
+        m_parent->MoveInTabOrder(*this, index);
+}
+
+void Control::SetTabStop(bool tabStop)
+{
+    m_tabStop = tabStop;
+    if (m_widget && m_widget->focusPolicy() != Qt::NoFocus)
+        m_widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int32_t Control::Left() const
+{
+    return m_widget ? TwipsFromPixels(m_widget->x()) : m_windowless.left;
+}
+
+int32_t Control::Top() const
+{
+    return m_widget ? TwipsFromPixels(m_widget->y()) : m_windowless.top;
+}
+
+int32_t Control::Width() const
+{
+    return m_widget ? TwipsFromPixels(m_widget->width()) : m_windowless.width;
+}
+
+int32_t Control::Height() const
+{
+    return m_widget ? TwipsFromPixels(m_widget->height()) : m_windowless.height;
+}
+
+void Control::SetLeft(int32_t twips)
+{
+    Move(twips);
+}
+
+void Control::SetTop(int32_t twips)
+{
+    Move(Left(), twips);
+}
+
+void Control::SetWidth(int32_t twips)
+{
+    Move(Left(), Top(), twips);
+}
+
+void Control::SetHeight(int32_t twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
+
+void Control::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t> width,
+                   std::optional<int32_t> height)
+{
+    if ((width && *width < 0) || (height && *height < 0))
+        RaiseRuntime(rt::InvalidPropertyValue);
+    if (!m_widget) {
+        m_windowless.left = left;
+        if (top)
+            m_windowless.top = *top;
+        if (width)
+            m_windowless.width = *width;
+        if (height)
+            m_windowless.height = *height;
+        return;
+    }
+    QRect g = m_widget->geometry();
+    int x = PixelsFromTwips(left);
+    int y = top ? PixelsFromTwips(*top) : g.y();
+    int w = width ? PixelsFromTwips(*width) : g.width();
+    int h = height ? PixelsFromTwips(*height) : g.height();
+    m_widget->setGeometry(x, y, w, h);
+}
+
+QFont Control::Font() const
+{
+    return m_widget ? m_widget->font() : m_font;
+}
+
+void Control::SetFont(const QFont& font)
+{
+    m_font = font;
+    if (m_widget)
+        m_widget->setFont(font);
+}
+
+void Control::SetMousePointer(int16_t pointer)
+{
+    m_mousePointer = pointer;
+    if (!m_widget)
+        return;
+    if (pointer == vbDefault)
+        m_widget->unsetCursor();
+    else if (pointer == vbCustom)
+        m_widget->setCursor(m_mouseIcon);
+    else
+        m_widget->setCursor(QCursor(ShapeOf(pointer)));
+}
+
+void Control::SetMouseIcon(const QCursor& cursor)
+{
+    m_mouseIcon = cursor;
+    if (m_widget && m_mousePointer == vbCustom)
+        m_widget->setCursor(m_mouseIcon);
+}
+
+void Control::SetOLEDropMode(int16_t mode)
+{
+    if (mode < vbOLEDropNone || mode > vbOLEDropAutomatic)
+        RaiseRuntime(rt::InvalidPropertyValue);
+    m_oleDropMode = mode;
+    if (m_widget)
+        m_widget->setAcceptDrops(mode != vbOLEDropNone);
+}
+
+void Control::SetFocus()
+{
+    if (!m_widget || !m_widget->isVisible() || !m_widget->isEnabled())
+        RaiseRuntime(rt::InvalidProcedureCall);
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::Refresh()
+{
+    if (m_widget)
+        m_widget->repaint();
+}
+
+void Control::ZOrder(int16_t position)
+{
+    if (!m_widget)
+        return;
+    if (position == 0)
+        m_widget->raise();
+    else
+        m_widget->lower();
+}
+
+bool Control::FilterEvent(QObject* /*watched*/, QEvent* /*event*/)
+{
+    return false;
+}
+
+bool Control::HandleEvent(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !m_widget)
+        return false;
+    // Keeps this control alive while its handlers run (a handler may remove it).
+    std::shared_ptr<Control> self = weak_from_this().lock();
+    if (FilterEvent(watched, event))
+        return true;
+
+    auto fromOtherControl = [&](const QPoint& pos) {
+        for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget()) {
+            Control* owner = ControlOf(c);
+            if (owner && owner != this)
+                return true;
+        }
+        return false;
+    };
+    auto twipsPos = [&](const QPointF& pos) {
+        QPointF p = (w == m_widget) ? pos : QPointF(w->mapTo(m_widget, pos.toPoint()));
+        return QPointF(p.x() * TwipsPerPixel, p.y() * TwipsPerPixel);
+    };
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (fromOtherControl(me->position().toPoint()))
+            return false;
+        QPointF p = twipsPos(me->position());
+        if (me->button() == Qt::LeftButton)
+            m_pressedInside = true;
+        MouseDown(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (fromOtherControl(me->position().toPoint()))
+            return false;
+        QPointF p = twipsPos(me->position());
+        bool click = me->button() == Qt::LeftButton && m_pressedInside && m_clickOnMouseUp &&
+                     w->rect().contains(me->position().toPoint());
+        if (me->button() == Qt::LeftButton)
+            m_pressedInside = false;
+        MouseUp(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
+        if (click && self)
+            Click();
+        return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (fromOtherControl(me->position().toPoint()))
+            return false;
+        m_pressedInside = false;
+        if (me->button() == Qt::LeftButton)
+            DblClick();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (fromOtherControl(me->position().toPoint()))
+            return false;
+        QPointF p = twipsPos(me->position());
+        MouseMove(VbButtons(me->buttons()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
+        return false;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (!w->hasFocus())
+            return false;  // a key passed up from a child: handled where it arose
+        auto* ke = static_cast<QKeyEvent*>(event);
+        int16_t shift = VbShift(ke->modifiers());
+        int16_t code = VbKeyCode(*ke);
+        FormBase* form = m_parent;
+        if (event->type() == QEvent::KeyRelease) {
+            if (code == 0 || ke->isAutoRepeat())
+                return false;
+            if (form && form->PreviewKeyUp(code, shift))
+                return true;
+            KeyUp(code, shift);
+            return code == 0;
+        }
+        if (code != 0) {
+            if (form && form->PreviewKeyDown(code, shift))
+                return true;
+            KeyDown(code, shift);
+            if (code == 0)
+                return true;
+        }
+        QString text = ke->text();
+        if (!text.isEmpty() && !(ke->modifiers() & Qt::AltModifier)) {
+            int16_t ascii = static_cast<int16_t>(text.at(0).unicode());
+            if (form && form->PreviewKeyPress(ascii))
+                return true;
+            KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+        if (form && self && form->DialogKey(ke->key(), this))
+            return true;
+        return false;
+    }
+    case QEvent::FocusIn:
+        if (w == m_widget)
+            GotFocus();
+        return false;
+    case QEvent::FocusOut:
+        if (w == m_widget)
+            LostFocus();
+        return false;
+    case QEvent::Resize:
+        if (w == m_widget)
+            Resized();
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        if (m_oleDropMode == vbOLEDropNone)
+            return false;
+        auto* de = static_cast<QDragMoveEvent*>(event);
+        de->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        if (m_oleDropMode == vbOLEDropNone)
+            return false;
+        auto* de = static_cast<QDropEvent*>(event);
+        DataObject data(*de->mimeData());
+        int32_t effect = 0;
+        if (de->possibleActions() & Qt::CopyAction)
+            effect |= vbDropEffectCopy;
+        if (de->possibleActions() & Qt::MoveAction)
+            effect |= vbDropEffectMove;
+        QPointF p = twipsPos(de->position());
+        OLEDragDrop(data, effect, VbButtons(de->buttons()), VbShift(de->modifiers()), float(p.x()), float(p.y()));
+        de->setDropAction(effect & vbDropEffectMove ? Qt::MoveAction
+                          : effect & vbDropEffectCopy ? Qt::CopyAction
+                                                      : Qt::IgnoreAction);
+        de->accept();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace vb::forms
