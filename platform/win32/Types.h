@@ -30,6 +30,10 @@ struct POINT {
 struct SIZE {
     LONG cx = 0, cy = 0;
 };
+// 100-nanosecond intervals since 1 January 1601 (UTC), split in two halves.
+struct FILETIME {
+    DWORD dwLowDateTime = 0, dwHighDateTime = 0;
+};
 
 // Registry keys are opaque handles; the predefined roots have Windows' values.
 using HKEY = uintptr_t;
