@@ -1,0 +1,27 @@
+#pragma once
+// What a component keeps of the file it was loaded from, so that saving writes the file
+// back as it was with only its code changed.
+#include "core/support/vbide/VBIDEConstants.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace host {
+
+struct ComponentFile {
+    struct MemberAttribute {
+        QString procName;                      // the procedure the attribute follows
+        vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+        QString text;                          // the whole "Attribute Name.VB_... = ..." line
+    };
+
+    QString path;                // the file, absolute
+    QByteArray header;           // the bytes before the code (VERSION, BEGIN...END, Attribute), as read
+    QString lineBreak = QStringLiteral("\r\n");
+    bool endsWithBreak = true;   // whether the last line of code ends with a line break
+    std::vector<MemberAttribute> memberAttributes;
+};
+
+}  // namespace host

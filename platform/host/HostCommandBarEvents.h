@@ -1,0 +1,9 @@
+#pragma once
+#include "core/support/vbide/CommandBarEvents.h"
+
+namespace host {
+
+// The click events of one command-bar control.
+class HostCommandBarEvents : public vbide::CommandBarEvents {};
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+#include "core/support/vbide/VBIDEConstants.h"
+#include "core/support/vbide/VBProject.h"
+
+namespace host {
+
+class HostVBComponent;
+class HostVBComponents;
+class HostVBE;
+class HostVBProjects;
+
+// One project of the host.
+class HostVBProject : public vbide::VBProject, public std::enable_shared_from_this<HostVBProject> {
+public:
+    static std::shared_ptr<HostVBProject> Create(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostVBProjects> collection,
+                                                 const QString& name);
+
+    QString Name() override;
+    void SetName(const QString& name) override;
+    QString FileName() override;
+    std::shared_ptr<vbide::VBComponents> VBComponents() override;
+    std::shared_ptr<vbide::VBProjects> Collection() override;
+    bool Saved() override;
+
+    const std::shared_ptr<HostVBComponents>& Components() const { return m_components; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    // A new component at the end, holding `code` (CR LF between lines). Resource files and
+    // related documents have no code.
+    std::shared_ptr<HostVBComponent> AddComponent(const QString& name, vbide::vbext_ComponentType type,
+                                                  const QString& code = {});
+    // Writes every changed component that has a file back to it.
+    void Save();
+    std::weak_ptr<HostVBE> Ide() const { return m_vbe; }
+
+private:
+    HostVBProject(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostVBProjects> collection, const QString& name);
+
+    std::weak_ptr<HostVBE> m_vbe;
+    std::weak_ptr<HostVBProjects> m_collection;
+    QString m_name;
+    QString m_fileName;
+    std::shared_ptr<HostVBComponents> m_components;
+};
+
+}  // namespace host

@@ -1,0 +1,418 @@
+#include "host/ProjectFiles.h"
+
+#include "host/HostCodeModule.h"
+#include "host/HostError.h"
+#include "host/HostVBComponent.h"
+#include "host/HostVBComponents.h"
+#include "host/HostVBE.h"
+#include "host/HostVBProject.h"
+#include "host/HostVBProjects.h"
+#include "host/ProcedureTable.h"
+#include "win32/Acp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+[[noreturn]] void BadFormat(const QString& path, const QString& why)
+{
+    RaiseHostError(vb::rt::InvalidFileFormat, QStringLiteral("'%1': %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+bool StartsWithWord(const QByteArray& line, const char* word)
+{
+    const QByteArray t = line.trimmed();
+    const qsizetype n = qstrlen(word);
+    if (t.size() < n || qstrnicmp(t.constData(), word, n) != 0)
+        return false;
+    return t.size() == n || t[n] == ' ' || t[n] == '\t';
+}
+
+// The type a form file declares: an MDI form, an Office user form or a plain form.
+vbide::vbext_ComponentType FormType(const QByteArray& header)
+{
+    const QByteArray lower = header.toLower();
+    if (lower.contains("begin vb.mdiform"))
+        return vbide::vbext_ct_VBMDIForm;
+    static const QRegularExpression userForm(QStringLiteral("^\\s*begin\\s+\\{"),
+                                             QRegularExpression::MultilineOption);
+    if (userForm.match(QString::fromLatin1(lower)).hasMatch())
+        return vbide::vbext_ct_MSForm;
+    return vbide::vbext_ct_VBForm;
+}
+
+QString Unquote(QString s)
+{
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"'))
+        s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+}  // namespace
+
+QByteArray ProjectFiles::ReadFile(const QString& path)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1'").arg(QDir::toNativeSeparators(path)));
+    if (info.isDir())
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("'%1' is a folder, not a file").arg(QDir::toNativeSeparators(path)));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("'%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    return f.readAll();
+}
+
+QString ProjectFiles::Resolve(const QString& baseDir, QString relative)
+{
+    relative.replace(u'\\', u'/');
+    QString path = QDir(baseDir).absoluteFilePath(relative);
+    if (QFileInfo::exists(path))
+        return QDir::cleanPath(path);
+    // Windows names are not case-sensitive: look for the name in any case.
+    QFileInfo info(path);
+    QDir dir(info.absolutePath());
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(dir.absoluteFilePath(e));
+    return QDir::cleanPath(path);
+}
+
+std::shared_ptr<HostVBProject> ProjectFiles::Load(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return LoadFolder(vbe, path);
+    return LoadVbp(vbe, path);
+}
+
+std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+{
+    const QByteArray bytes = ReadFile(path);
+    if (bytes.contains('\0'))
+        BadFormat(path, QStringLiteral("a project file is text, this one holds binary data"));
+    const QString text = win32::FromAnsi(bytes);
+    const QString baseDir = QFileInfo(path).absolutePath();
+    auto project = HostVBProject::Create(vbe, vbe->Projects(), QFileInfo(path).completeBaseName());
+    project->SetFileName(QFileInfo(path).absoluteFilePath());
+    struct Entry {
+        QString key, value;
+        int line;
+    };
+    std::vector<Entry> entries;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& l = lines[i];
+        if (l.trimmed().isEmpty() || l.trimmed().startsWith(u'['))
+            continue;  // blank lines and the sections of the add-ins' own settings
+        const qsizetype eq = l.indexOf(u'=');
+        if (eq <= 0)
+            BadFormat(path, QStringLiteral("line %1 is not a Name=Value entry: \"%2\"").arg(i + 1).arg(l));
+        entries.push_back({l.left(eq).trimmed(), l.mid(eq + 1), i + 1});
+    }
+    bool sawType = false;
+    for (const Entry& e : entries) {
+        const QString key = e.key.toLower();
+        if (key == u"type")
+            sawType = true;
+        if (key == u"name") {
+            project->SetName(Unquote(e.value));
+            continue;
+        }
+        vbide::vbext_ComponentType type;
+        bool named = false;  // Module= and Class= give "Name; file"
+        if (key == u"module") {
+            type = vbide::vbext_ct_StdModule;
+            named = true;
+        } else if (key == u"class") {
+            type = vbide::vbext_ct_ClassModule;
+            named = true;
+        } else if (key == u"form") {
+            type = vbide::vbext_ct_VBForm;
+        } else if (key == u"usercontrol") {
+            type = vbide::vbext_ct_UserControl;
+        } else if (key == u"propertypage") {
+            type = vbide::vbext_ct_PropPage;
+        } else if (key == u"userdocument") {
+            type = vbide::vbext_ct_DocObject;
+        } else if (key == u"designer") {
+            type = vbide::vbext_ct_ActiveXDesigner;
+        } else if (key == u"resfile32") {
+            type = vbide::vbext_ct_ResFile;
+        } else if (key == u"relateddoc") {
+            type = vbide::vbext_ct_RelatedDocument;
+        } else {
+            continue;
+        }
+        QString name;
+        QString file = e.value.trimmed();
+        if (named) {
+            const qsizetype semi = file.indexOf(u';');
+            if (semi < 0)
+                BadFormat(path, QStringLiteral("line %1: \"%2=%3\" lacks the \"Name; file\" form")
+                                    .arg(e.line)
+                                    .arg(e.key, e.value));
+            name = file.left(semi).trimmed();
+            file = file.mid(semi + 1).trimmed();
+        }
+        file = Unquote(file);
+        if (file.isEmpty())
+            BadFormat(path, QStringLiteral("line %1 names no file").arg(e.line));
+        const QString resolved = Resolve(baseDir, file);
+        if (type == vbide::vbext_ct_ResFile || type == vbide::vbext_ct_RelatedDocument) {
+            if (!QFileInfo::exists(resolved))
+                RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1', named in '%2'")
+                                                         .arg(QDir::toNativeSeparators(resolved),
+                                                              QDir::toNativeSeparators(path)));
+            auto c = project->AddComponent(QFileInfo(resolved).fileName(), type);
+            ComponentFile cf;
+            cf.path = resolved;
+            c->SetFile(std::move(cf));
+            continue;
+        }
+        LoadComponent(project, resolved, type, name);
+    }
+    if (!sawType && entries.empty())
+        BadFormat(path, QStringLiteral("the project file is empty"));
+    return project;
+}
+
+std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+{
+    QDir dir(path);
+    auto project = HostVBProject::Create(vbe, vbe->Projects(), QFileInfo(dir.absolutePath()).fileName());
+    project->SetFileName(dir.absolutePath());
+    QStringList files = dir.entryList(QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& f : files) {
+        const QString ext = QFileInfo(f).suffix().toLower();
+        vbide::vbext_ComponentType type;
+        if (ext == u"bas")
+            type = vbide::vbext_ct_StdModule;
+        else if (ext == u"cls")
+            type = vbide::vbext_ct_ClassModule;
+        else if (ext == u"frm")
+            type = vbide::vbext_ct_VBForm;
+        else if (ext == u"ctl")
+            type = vbide::vbext_ct_UserControl;
+        else if (ext == u"pag")
+            type = vbide::vbext_ct_PropPage;
+        else if (ext == u"dob")
+            type = vbide::vbext_ct_DocObject;
+        else if (ext == u"dsr")
+            type = vbide::vbext_ct_ActiveXDesigner;
+        else
+            continue;
+        LoadComponent(project, dir.absoluteFilePath(f), type);
+    }
+    return project;
+}
+
+std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_ptr<HostVBProject>& project,
+                                                             const QString& path, vbide::vbext_ComponentType type,
+                                                             const QString& nameFromProject)
+{
+    const QByteArray bytes = ReadFile(path);
+    if (bytes.contains('\0'))
+        BadFormat(path, QStringLiteral("a module file is text, this one holds binary data"));
+    ComponentFile cf;
+    cf.path = QFileInfo(path).absoluteFilePath();
+    const bool crlf = bytes.contains("\r\n");
+    const QByteArray br = crlf ? QByteArray("\r\n") : QByteArray("\n");
+    cf.lineBreak = QString::fromLatin1(br);
+
+    // The header: raw lines from the top while they are header lines.
+    QString name = nameFromProject;
+    qsizetype pos = 0;
+    int lineNo = 0;
+    auto nextLine = [&](qsizetype from, qsizetype& next) {
+        qsizetype e = bytes.indexOf(br, from);
+        if (e < 0) {
+            next = bytes.size();
+            return bytes.mid(from);
+        }
+        next = e + br.size();
+        return bytes.mid(from, e - from);
+    };
+    static const QRegularExpression vbName(QStringLiteral("^Attribute\\s+VB_Name\\s*=\\s*\"([^\"]*)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    bool first = true;
+    while (pos < bytes.size()) {
+        qsizetype next = 0;
+        const QByteArray line = nextLine(pos, next);
+        if (first && StartsWithWord(line, "VERSION")) {
+            first = false;
+            pos = next;
+            ++lineNo;
+            continue;
+        }
+        first = false;
+        if (StartsWithWord(line, "Object") && line.contains('=')) {
+            pos = next;
+            ++lineNo;
+            continue;
+        }
+        if (StartsWithWord(line, "BEGIN")) {
+            // A block, with nested Begin/BeginProperty blocks, up to its End.
+            const int beginLine = lineNo + 1;
+            int depth = 0;
+            bool closed = false;
+            while (pos < bytes.size()) {
+                const QByteArray l = nextLine(pos, next).trimmed();
+                pos = next;
+                ++lineNo;
+                if (StartsWithWord(l, "Begin") || StartsWithWord(l, "BeginProperty"))
+                    ++depth;
+                else if (StartsWithWord(l, "End") || StartsWithWord(l, "EndProperty"))
+                    --depth;
+                if (depth == 0) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed)
+                BadFormat(path, QStringLiteral("the BEGIN block of line %1 has no END").arg(beginLine));
+            continue;
+        }
+        if (StartsWithWord(line, "Attribute")) {
+            const QString l = win32::FromAnsi(line);
+            const QString attrName = l.mid(9).trimmed().section(u'=', 0, 0).trimmed();
+            if (attrName.contains(u'.'))
+                break;  // a procedure's attribute: the code has begun
+            auto m = vbName.match(l.trimmed());
+            if (m.hasMatch())
+                name = m.captured(1);
+            pos = next;
+            ++lineNo;
+            continue;
+        }
+        break;
+    }
+    cf.header = bytes.left(pos);
+    if (type == vbide::vbext_ct_VBForm)
+        type = FormType(cf.header);
+    if (name.isEmpty())
+        name = QFileInfo(path).completeBaseName();
+
+    // The code, with the procedures' attribute lines taken out.
+    QStringList lines;
+    if (bytes.size() > pos) {
+        QString code = win32::FromAnsi(bytes.mid(pos));
+        cf.endsWithBreak = code.endsWith(cf.lineBreak);
+        if (cf.endsWithBreak)
+            code.chop(cf.lineBreak.size());
+        lines = code.split(cf.lineBreak);
+    }
+    QStringList kept;
+    QString procName;
+    vbide::vbext_ProcKind procKind = vbide::vbext_pk_Proc;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& l = lines[i];
+        if (!procName.isEmpty() && l.startsWith(QLatin1String("Attribute "), Qt::CaseInsensitive)) {
+            cf.memberAttributes.push_back({procName, procKind, l});
+            continue;
+        }
+        kept.push_back(l);
+        // A statement that declares a procedure, with the lines it continues into.
+        QString statement = l;
+        int j = i;
+        while (ProcedureTable::Continues(lines[j]) && j + 1 < lines.size()) {
+            statement.truncate(statement.lastIndexOf(u'_'));
+            statement += lines[++j];
+            kept.push_back(lines[j]);
+        }
+        i = j;
+        QString n;
+        vbide::vbext_ProcKind k;
+        if (!ProcedureTable::IsBlankOrComment(statement) && ProcedureTable::ParseHeader(statement, n, k)) {
+            procName = n;
+            procKind = k;
+        } else {
+            procName.clear();
+        }
+    }
+    auto component = project->AddComponent(name, type);
+    component->Module()->SetLines(kept);
+    component->SetFile(std::move(cf));
+    component->SetDirty(false);
+    return component;
+}
+
+QByteArray ProjectFiles::FileBytes(HostVBComponent& component)
+{
+    const ComponentFile& cf = *component.File();
+    QByteArray out = cf.header;
+    // A renamed component carries its new name in the header.
+    static const QRegularExpression vbName(QStringLiteral("(Attribute\\s+VB_Name\\s*=\\s*\")([^\"]*)(\")"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString headerText = win32::FromAnsi(out);
+    auto m = vbName.match(headerText);
+    if (m.hasMatch() && m.captured(2) != component.Name()) {
+        QString h = headerText;
+        h.replace(m.capturedStart(2), m.capturedLength(2), component.Name());
+        out = win32::ToAnsi(h);
+    }
+    auto module = component.Module();
+    const auto& lines = module->StoredLines();
+    QString code;
+    std::vector<bool> used(cf.memberAttributes.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            code += cf.lineBreak;
+        code += lines[i].text;
+        QString statement = lines[i].text;
+        size_t j = i;
+        while (ProcedureTable::Continues(lines[j].text) && j + 1 < lines.size()) {
+            statement.truncate(statement.lastIndexOf(u'_'));
+            ++j;
+            statement += lines[j].text;
+            code += cf.lineBreak + lines[j].text;
+        }
+        i = j;
+        QString n;
+        vbide::vbext_ProcKind k;
+        if (cf.memberAttributes.empty() || ProcedureTable::IsBlankOrComment(statement) ||
+            !ProcedureTable::ParseHeader(statement, n, k))
+            continue;
+        for (size_t a = 0; a < cf.memberAttributes.size(); ++a) {
+            const auto& attr = cf.memberAttributes[a];
+            if (!used[a] && attr.kind == k && attr.procName.compare(n, Qt::CaseInsensitive) == 0) {
+                code += cf.lineBreak + attr.text;
+                used[a] = true;
+            }
+        }
+    }
+    if (!lines.empty() && cf.endsWithBreak)
+        code += cf.lineBreak;
+    out += win32::ToAnsi(code);
+    return out;
+}
+
+void ProjectFiles::SaveComponent(HostVBComponent& component)
+{
+    if (!component.File() || !component.Module())
+        return;
+    const QString path = component.File()->path;
+    const QByteArray bytes = FileBytes(component);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("'%1' could not be saved: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+}
+
+}  // namespace host

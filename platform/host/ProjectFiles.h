@@ -1,0 +1,42 @@
+#pragma once
+// VB projects on disk: a project file (.vbp) or a folder of module files. A component's code
+// is its file without the header (the VERSION line, the BEGIN...END blocks, the Attribute
+// lines), as the IDE shows it; the header is kept as it was read and written back unchanged.
+// Files are in the ANSI code page.
+#include "core/support/vbide/VBIDEConstants.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace host {
+
+class HostVBComponent;
+class HostVBE;
+class HostVBProject;
+
+class ProjectFiles {
+public:
+    // Reads a .vbp file or a folder into a new project (not yet in the host's list). Raises
+    // error 53 for a missing file, 75 for one that cannot be read and 321 for one that cannot
+    // be parsed, each naming the file.
+    static std::shared_ptr<HostVBProject> Load(const std::shared_ptr<HostVBE>& vbe, const QString& path);
+    // Reads one module file into a new component of `project` (appended to it).
+    static std::shared_ptr<HostVBComponent> LoadComponent(const std::shared_ptr<HostVBProject>& project,
+                                                          const QString& path, vbide::vbext_ComponentType type,
+                                                          const QString& nameFromProject = {});
+    // Writes the component's file: its header as read, then its code; atomically, through a
+    // temporary file renamed over the old one. Raises error 75 naming the file on failure.
+    static void SaveComponent(HostVBComponent& component);
+    // The bytes the component's file holds when saved.
+    static QByteArray FileBytes(HostVBComponent& component);
+
+private:
+    static std::shared_ptr<HostVBProject> LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path);
+    static std::shared_ptr<HostVBProject> LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path);
+    static QByteArray ReadFile(const QString& path);
+    static QString Resolve(const QString& baseDir, QString relative);
+};
+
+}  // namespace host

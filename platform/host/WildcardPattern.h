@@ -1,0 +1,55 @@
+#pragma once
+// The host's pattern search: * any run of characters, ? any one character, # one digit,
+// [list] one character of the list, [!list] one character not in it; a list holds single
+// characters and ranges such as a-z. Every other character stands for itself. A match never
+// crosses a line.
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+class WildcardPattern {
+public:
+    // Raises error 93 for a list without its closing bracket.
+    WildcardPattern(const QString& pattern, bool matchCase);
+
+    const QString& Pattern() const { return m_pattern; }
+    bool MatchCase() const { return m_matchCase; }
+    // Whether the pattern can match the empty text.
+    bool CanMatchEmpty() const;
+
+    // The ends of every match that starts at `start` and ends at `limit` or before, longest
+    // first. Empty when none starts there.
+    void MatchEnds(QStringView text, qsizetype start, qsizetype limit, std::vector<qsizetype>& ends) const;
+    // The first character a match must start with, or a null QChar when it can start with
+    // more than one.
+    QChar FirstLiteral() const;
+
+private:
+    enum class Kind : uint8_t { Literal, AnyChar, Digit, Star, Set };
+    struct Range {
+        char16_t from;
+        char16_t to;
+    };
+    struct Token {
+        Kind kind;
+        bool negated = false;
+        char16_t ch = 0;
+        std::vector<Range> ranges;
+    };
+
+    bool Accepts(const Token& t, char16_t c) const;
+    char16_t Fold(char16_t c) const;
+    void Closure(std::vector<uint8_t>& states) const;
+
+    QString m_pattern;
+    bool m_matchCase;
+    std::vector<Token> m_tokens;
+    mutable std::vector<uint8_t> m_cur;
+    mutable std::vector<uint8_t> m_next;
+};
+
+}  // namespace host
