@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Regions, DateConversionsTest,
                                            QLocale(QLocale::Chinese, QLocale::China),
                                            QLocale(QLocale::Japanese, QLocale::Japan),
                                            QLocale(QLocale::Finnish, QLocale::Finland),
-                                           QLocale(QLocale::Korean, QLocale::SouthKorea)));
+                                           QLocale(QLocale::Korean, QLocale::SouthKorea)),
+                         [](const ::testing::TestParamInfo<QLocale>& info) {
+                             QString name = info.param.name();
+                             name.replace(u'_', QString());
+                             return name.toStdString();
+                         });
 
 class DateFormsTest : public ::testing::Test {
 protected:
