@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPolygon>
 #include <QScreen>
+#include <QStringList>
 
 #include <cmath>
 #include <cstring>
@@ -217,6 +218,22 @@ int PixelSizeForCellHeight(QFont font, int cell)
         font.setPixelSize(--size);
     }
     return size;
+}
+
+// A Chinese, Japanese or Korean face (named so, or asked for with such a character set)
+// that is not installed is best stood in for by an installed face of those scripts, which
+// also has Latin letters, rather than by a Latin face.
+bool WantsCjkFace(const QString& face, BYTE charSet)
+{
+    if (charSet == GB2312_CHARSET || charSet == CHINESEBIG5_CHARSET || charSet == SHIFTJIS_CHARSET ||
+        charSet == HANGUL_CHARSET)
+        return true;
+    for (QChar c : face)
+        if (c.unicode() >= 0x2E80)
+            return true;
+    static const QStringList known = {"SimSun", "NSimSun", "SimHei", "Microsoft YaHei", "MingLiU",
+                                      "PMingLiU", "MS Gothic", "MS Mincho", "Gulim", "Batang"};
+    return known.contains(face, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -504,8 +521,14 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf)
     o.logFont = *lf;
     QFont f = DefaultFont();
     const QString face = FromAnsi(QByteArray(lf->lfFaceName, static_cast<int>(strnlen(lf->lfFaceName, LF_FACESIZE))));
+    QStringList families;
     if (!face.isEmpty())
-        f.setFamilies({face});
+        families << face;
+    if (WantsCjkFace(face, lf->lfCharSet))
+        families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
+                 << QStringLiteral("Noto Sans CJK TC") << QStringLiteral("Noto Sans CJK JP");
+    if (!families.isEmpty())
+        f.setFamilies(families);
     const BYTE pitch = lf->lfPitchAndFamily & 0x0F;
     const BYTE family = lf->lfPitchAndFamily & 0xF0;
     if (pitch == FIXED_PITCH || family == FF_MODERN)

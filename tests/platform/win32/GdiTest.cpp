@@ -319,6 +319,33 @@ TEST(Gdi, FontsFromLogFont)
     EXPECT_EQ(CreateFontIndirectA(nullptr), 0);
 }
 
+TEST(Gdi, MissingChineseFaceFallsBackToAChineseFace)
+{
+    SetACPForTesting(936);
+    struct Case {
+        const char* face;
+        BYTE charSet;
+    } cases[] = {{"宋体", GB2312_CHARSET}, {"宋体", DEFAULT_CHARSET}, {"SimSun", DEFAULT_CHARSET},
+                 {"NoSuchFace", GB2312_CHARSET}};
+    for (const Case& c : cases) {
+        LOGFONTA lf;
+        lf.lfHeight = -12;
+        lf.lfCharSet = c.charSet;
+        const QByteArray name = ToAnsi(QString::fromUtf8(c.face));
+        memcpy(lf.lfFaceName, name.constData(), name.size());
+        const HFONT h = CreateFontIndirectA(&lf);
+        EXPECT_EQ(QFontInfo(FontFromHandle(h)).family(), "WenQuanYi Micro Hei") << c.face;
+        DeleteObject(h);
+    }
+    SetACPForTesting(0);
+    LOGFONTA latin;
+    latin.lfHeight = -12;
+    strcpy(latin.lfFaceName, "NoSuchFace");
+    const HFONT h = CreateFontIndirectA(&latin);
+    EXPECT_NE(QFontInfo(FontFromHandle(h)).family(), "WenQuanYi Micro Hei");
+    DeleteObject(h);
+}
+
 TEST_F(ImageDC, ChineseTextInCodePage936DrawsItsGlyphs)
 {
     SetACPForTesting(936);
