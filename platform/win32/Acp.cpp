@@ -52,6 +52,13 @@ bool IsDbcs(unsigned cp)
     return cp == 936 || cp == 950 || cp == 932 || cp == 949;
 }
 
+// The bytes of code page 1252 that have no character; Windows passes them through as the C1
+// controls U+0081, U+008D, U+008F, U+0090 and U+009D, in both directions.
+bool IsUnassigned1252(char16_t c)
+{
+    return c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d;
+}
+
 // One converter pair per code page; iconv descriptors are not shared between threads.
 struct Converter {
     iconv_t toAnsi = reinterpret_cast<iconv_t>(-1);
@@ -118,9 +125,10 @@ void SetACPForTesting(unsigned codePage)
 
 QByteArray ToAnsi(const QString& text)
 {
-    Converter& c = ConverterFor(GetACP());
+    const unsigned cp = GetACP();
+    Converter& c = ConverterFor(cp);
     QByteArray result;
-    result.reserve(text.size() * (IsDbcs(GetACP()) ? 2 : 1));
+    result.reserve(text.size() * (IsDbcs(cp) ? 2 : 1));
     const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -129,11 +137,16 @@ QByteArray ToAnsi(const QString& text)
             result.append(static_cast<char>(ch));
             continue;
         }
+        if (cp == 1252 && IsUnassigned1252(ch)) {
+            result.append(static_cast<char>(ch));
+            continue;
+        }
         size_t len = 1;
         if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
             len = 2;
         QByteArray piece = ConvertPiece(c.toAnsi, u + i, len);
-        result.append(piece.isEmpty() ? QByteArray("?") : piece);
+        // An unmappable pair gives one '?' per unit, as its byte widths count it.
+        result.append(piece.isEmpty() ? QByteArray(static_cast<qsizetype>(len), '?') : piece);
         i += static_cast<qsizetype>(len) - 1;
     }
     return result;
@@ -141,10 +154,24 @@ QByteArray ToAnsi(const QString& text)
 
 QString FromAnsi(const QByteArray& bytes)
 {
-    Converter& c = ConverterFor(GetACP());
+    const unsigned cp = GetACP();
+    Converter& c = ConverterFor(cp);
     QString result;
     result.reserve(bytes.size());
-    const unsigned cp = GetACP();
+    // Converts `len` bytes at `at`; false when they are no character of the code page.
+    auto convert = [&](qsizetype at, size_t len) {
+        char in[2] = {bytes[at], len == 2 ? bytes[at + 1] : '\0'};
+        char16_t out[4];
+        char* ip = in;
+        size_t inLeft = len;
+        char* op = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(c.fromAnsi, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(c.fromAnsi, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1))
+            return false;
+        result.append(QString::fromUtf16(out, reinterpret_cast<char16_t*>(op) - out));
+        return true;
+    };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
@@ -152,30 +179,16 @@ QString FromAnsi(const QByteArray& bytes)
             continue;
         }
         // A lead byte of a DBCS code page takes the next byte with it.
-        size_t len = (IsDbcs(cp) && i + 1 < bytes.size()) ? 2 : 1;
-        char in[2] = {bytes[i], len == 2 ? bytes[i + 1] : '\0'};
-        char16_t out[4];
-        char* ip = in;
-        size_t inLeft = len;
-        char* op = reinterpret_cast<char*>(out);
-        size_t outLeft = sizeof out;
-        iconv(c.fromAnsi, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(c.fromAnsi, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1) && len == 2) {
-            // Not a valid pair: take the byte alone.
-            len = 1;
-            ip = in;
-            inLeft = 1;
-            op = reinterpret_cast<char*>(out);
-            outLeft = sizeof out;
-            iconv(c.fromAnsi, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(c.fromAnsi, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1)) {
-                result.append(QChar(u'?'));
-                continue;
-            }
+        if (IsDbcs(cp) && i + 1 < bytes.size() && convert(i, 2)) {
+            ++i;
+            continue;
         }
-        const qsizetype units = (reinterpret_cast<char16_t*>(op) - out);
-        result.append(QString::fromUtf16(out, units));
-        i += static_cast<qsizetype>(len) - 1;
+        if (convert(i, 1))
+            continue;
+        // Not a character: the five bytes Windows leaves unassigned in 1252 map to the C1
+        // controls of the same number; anything else (a lead byte without its second byte
+        // included) becomes '?'.
+        result.append(cp == 1252 && IsUnassigned1252(b) ? QChar(b) : QChar(u'?'));
     }
     return result;
 }
