@@ -5,6 +5,7 @@
 #include "forms/DataObject.h"
 #include "forms/FormBase.h"
 #include "forms/Input.h"
+#include "forms/OleColor.h"
 #include "vbrt/Error.h"
 #include "win32/WindowTable.h"
 
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPalette>
 #include <QWidget>
 
 namespace vb::forms {
@@ -67,7 +69,8 @@ Control::Control(QWidget* widget, const QString& windowClass) : m_widget(widget)
     if (!widget)
         return;
     widget->setProperty("vbControl", QVariant::fromValue<void*>(this));
-    win32::RegisterWindow(widget, windowClass);
+    if (!windowClass.isEmpty())
+        win32::RegisterWindow(widget, windowClass);
     m_filter = std::make_unique<Filter>(this);
     m_enabled = widget->isEnabled();
     WatchInput(widget);
@@ -323,6 +326,33 @@ void Control::SetOLEDropMode(int16_t mode)
     m_oleDropMode = mode;
     if (m_widget)
         m_widget->setAcceptDrops(mode != vbOLEDropNone);
+}
+
+void Control::SetBackColor(int32_t color)
+{
+    m_backColor = color;
+    if (!m_widget)
+        return;
+    QPalette p = m_widget->palette();
+    QColor c = ColorFromOle(color);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    m_widget->setPalette(p);
+    m_widget->setAutoFillBackground(true);
+}
+
+void Control::SetForeColor(int32_t color)
+{
+    m_foreColor = color;
+    if (!m_widget)
+        return;
+    QPalette p = m_widget->palette();
+    QColor c = ColorFromOle(color);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    m_widget->setPalette(p);
 }
 
 void Control::SetFocus()

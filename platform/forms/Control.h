@@ -9,7 +9,7 @@
 //
 // A control class derives from Control and passes its Qt widget (or nullptr for a control that
 // has no window at run time, such as a timer or a menu) and the window class name its handle is
-// registered under. Mouse, key, focus and drop events of the widget, and of the inner widgets
+// registered under (an empty name: a lightweight control without a window handle, as a label). Mouse, key, focus and drop events of the widget, and of the inner widgets
 // the control hands to WatchInput, are raised by the base as VB events: the form sees keys
 // first when its KeyPreview is on, and a handler that sets KeyCode or KeyAscii to 0 eats the
 // key. Click is each control's own business (the base raises it on a left-button release only
@@ -18,10 +18,12 @@
 #include "vbrt/Event.h"
 #include "win32/Types.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +31,6 @@
 
 class QEvent;
 class QObject;
-class QWidget;
 
 namespace vb::forms {
 
@@ -110,9 +111,16 @@ public:
     const QCursor& MouseIcon() const { return m_mouseIcon; }
     void SetMouseIcon(const QCursor& cursor);
 
+    // --- colours: OLE colours, 0x00BBGGRR, or a system colour 0x800000nn (nn a GetSysColor
+    // index: 0x8000000F button face, 0x80000005 window background, 0x80000008 window text...)
+    int32_t BackColor() const { return m_backColor; }
+    virtual void SetBackColor(int32_t color);
+    int32_t ForeColor() const { return m_foreColor; }
+    virtual void SetForeColor(int32_t color);
+
     // --- drop target ---
     int16_t OLEDropMode() const { return m_oleDropMode; }
-    void SetOLEDropMode(int16_t mode);  // vbOLEDropNone or vbOLEDropManual
+    virtual void SetOLEDropMode(int16_t mode);  // vbOLEDropNone or vbOLEDropManual
 
     // --- methods ---
     virtual void SetFocus();
@@ -179,6 +187,8 @@ private:
     int16_t m_mousePointer = 0;
     QCursor m_mouseIcon;
     int16_t m_oleDropMode = 0;
+    int32_t m_backColor = int32_t(0x8000000F);
+    int32_t m_foreColor = int32_t(0x80000012);
 };
 
 }  // namespace vb::forms

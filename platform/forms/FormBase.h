@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,6 @@
 #include <vector>
 
 class QEvent;
-class QWidget;
 
 namespace vb::forms {
 

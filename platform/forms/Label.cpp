@@ -1,0 +1,170 @@
+#include "forms/Label.h"
+
+#include "forms/ControlCollection.h"
+#include "forms/FormBase.h"
+#include "vbrt/Error.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace vb::forms {
+
+static const ControlClassRegistration registration(QStringLiteral("VB.Label"), [] { return std::make_shared<Label>(); });
+
+namespace {
+
+// "&Find" shows "Find"; "&&" shows one "&".
+QString WithoutMnemonic(const QString& text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') {
+                r += u'&';
+                ++i;
+            }
+            continue;
+        }
+        r += text[i];
+    }
+    return r;
+}
+
+}  // namespace
+
+// A label has no window handle of its own, as in VB.
+Label::Label() : Control(new QLabel, QString())
+{
+    QLabel* l = LabelWidget();
+    l->setTextFormat(Qt::PlainText);
+    l->setFocusPolicy(Qt::NoFocus);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetClickOnMouseUp(true);
+    SetTabStop(false);
+}
+
+Label::~Label()
+{
+    delete m_shortcut.data();
+}
+
+QLabel* Label::LabelWidget() const
+{
+    return static_cast<QLabel*>(Widget());
+}
+
+QString Label::DisplayText() const
+{
+    QString text = m_caption;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return m_useMnemonic ? WithoutMnemonic(text) : text;
+}
+
+void Label::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    Control::SetCaption(caption);
+    Apply();
+}
+
+void Label::SetAlignment(int16_t alignment)
+{
+    if (alignment < 0 || alignment > 2)
+        RaiseRuntime(rt::InvalidPropertyValue);
+    m_alignment = alignment;
+    Apply();
+}
+
+void Label::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    Apply();
+}
+
+void Label::SetWordWrap(bool on)
+{
+    m_wordWrap = on;
+    Apply();
+}
+
+void Label::SetBackStyle(int16_t style)
+{
+    m_backStyle = style;
+    if (QLabel* l = LabelWidget())
+        l->setAutoFillBackground(style == 1 && BackColor() != int32_t(0x8000000F));
+}
+
+void Label::SetBackColor(int32_t color)
+{
+    Control::SetBackColor(color);
+    if (QLabel* l = LabelWidget())
+        l->setAutoFillBackground(m_backStyle == 1);
+}
+
+void Label::SetBorderStyle(int16_t style)
+{
+    m_borderStyle = style;
+    if (QLabel* l = LabelWidget())
+        l->setFrameStyle(style == 1 ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+}
+
+void Label::SetUseMnemonic(bool on)
+{
+    m_useMnemonic = on;
+    Apply();
+}
+
+void Label::Attached()
+{
+    Apply();
+}
+
+void Label::Apply()
+{
+    QLabel* l = LabelWidget();
+    if (!l)
+        return;
+    l->setText(DisplayText());
+    Qt::Alignment h = m_alignment == 1 ? Qt::AlignRight : m_alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    l->setAlignment(h | Qt::AlignTop);
+    l->setWordWrap(m_wordWrap);
+    if (m_autoSize) {
+        if (m_wordWrap) {
+            l->resize(l->width(), l->heightForWidth(l->width()));
+        } else {
+            l->resize(l->sizeHint());
+        }
+    }
+    // The access key.
+    delete m_shortcut.data();
+    QKeySequence key = m_useMnemonic ? QKeySequence::mnemonic(m_caption) : QKeySequence();
+    if (!key.isEmpty() && Parent()) {
+        m_shortcut = new QShortcut(key, Parent()->Widget());
+        m_shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(m_shortcut, &QShortcut::activated, m_shortcut, [this] { FocusNext(); });
+    }
+}
+
+void Label::FocusNext()
+{
+    FormBase* form = Parent();
+    if (!form)
+        return;
+    const auto& order = form->TabOrder();
+    auto self = std::find(order.begin(), order.end(), this);
+    if (self == order.end())
+        return;
+    for (auto it = self + 1; it != order.end(); ++it) {
+        QWidget* w = (*it)->Widget();
+        if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace vb::forms
