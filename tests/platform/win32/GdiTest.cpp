@@ -204,16 +204,11 @@ TEST_F(ImageDC, FocusRectangleInvertsEveryOtherBorderPixelAndComesOffAgain)
     made.push_back(brush);
     RECT band{0, 10, 400, 30};
     FillRect(dc, &band, brush);
-    QPainter* p = PainterOf(dc);
-    ASSERT_NE(p, nullptr);
-    p->end();
-    const QImage before = image;
-    p->begin(&image);
+    // The context paints straight into the image: deep copies show each stage.
+    const QImage before = image.copy();
     RECT r{10, 10, 31, 30};
     ASSERT_TRUE(DrawFocusRect(dc, &r));
-    p->end();
-    const QImage once = image;
-    p->begin(&image);
+    const QImage once = image.copy();
     ASSERT_TRUE(DrawFocusRect(dc, &r));
     QImage twice = Finish();
 
