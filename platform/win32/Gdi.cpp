@@ -572,6 +572,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf)
 
 BOOL DeleteObject(HGDIOBJ object)
 {
+    if (object >= 1 && object <= kSysColorBrushCount)
+        return 1;  // system colour brushes belong to the system
     GdiObject* o = Object(object);
     if (!o)
         return 0;

@@ -186,6 +186,8 @@ TEST_F(ImageDC, FillRectAndSystemColourBrushes)
     RECT u{70, 0, 80, 10};
     EXPECT_TRUE(FillRect(dc, &u, GetStockObject(NULL_BRUSH)));
     EXPECT_FALSE(FillRect(dc, &u, 0x7777777));
+    EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_WINDOWTEXT))) << "never really deleted";
+    EXPECT_TRUE(FillRect(dc, &t, GetSysColorBrush(COLOR_WINDOWTEXT)));
     QImage img = Finish();
 
     EXPECT_EQ(CountColour(img, qRgb(10, 20, 30)), 20 * 10) << "right and bottom edges excluded";
