@@ -38,7 +38,7 @@ bool CommonDialogSeam::Active()
 void CommonDialogSeam::QueueFileName(const QString& fileName, int16_t filterIndex)
 {
     State().active = true;
-    State().answers.push_back(Answer{fileName, filterIndex});
+    State().answers.push_back(Answer{false, fileName, filterIndex});
 }
 
 void CommonDialogSeam::QueueCancel()

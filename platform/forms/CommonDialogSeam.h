@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace vb::forms {
@@ -27,8 +26,9 @@ public:
         int32_t flags = 0;
     };
     struct Answer {
-        std::optional<QString> fileName;  // nullopt: Cancel
-        int16_t filterIndex = 0;          // 0: the filter the dialog opened with
+        bool cancel = true;
+        QString fileName;
+        int16_t filterIndex = 0;  // 0: the filter the dialog opened with
     };
 
     static void Activate();
