@@ -1,6 +1,8 @@
 #include "vbrt/Conversions.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QStringList>
 
 #include <charconv>
@@ -422,25 +424,61 @@ QDateTime CDate(double serial)
     return FromSerialDate(serial);
 }
 
+namespace {
+
+bool ReadDate(const QString& s, QDateTime& result);
+
+// Whether Qt reads its own regional forms back (not so for a few regions whose digits or
+// AM/PM texts its parser does not take); such regions get ISO 8601 forms instead, so that
+// a stored date always comes back. Decided once per region.
+bool RegionalFormsReadBack(const QLocale& locale)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QString key = locale.name() + u'|' + locale.dateFormat(QLocale::ShortFormat) + u'|' +
+                        locale.timeFormat(QLocale::LongFormat);
+    {
+        QMutexLocker lock(&mutex);
+        auto it = known.constFind(key);
+        if (it != known.constEnd())
+            return *it;
+    }
+    bool ok = true;
+    for (const QDateTime& probe : {QDateTime(QDate(2026, 12, 26), QTime(15, 4, 5)),
+                                   QDateTime(QDate(2003, 1, 2), QTime(7, 8, 9))}) {
+        const QString text = locale.toString(probe.date(), ShortDateFormat(locale)) + u' ' +
+                             locale.toString(probe.time(), LongTimeFormat(locale));
+        QDateTime back;
+        if (!ReadDate(text, back) || back != probe)
+            ok = false;
+    }
+    QMutexLocker lock(&mutex);
+    known.insert(key, ok);
+    return ok;
+}
+
+}  // namespace
+
 QString CStr(const QDateTime& date)
 {
     const QDateTime d = Valid(date);
     const QLocale locale;
-    const QString time = locale.toString(d.time(), LongTimeFormat(locale));
+    const bool regional = RegionalFormsReadBack(locale);
+    const QString time = regional ? locale.toString(d.time(), LongTimeFormat(locale))
+                                  : d.time().toString(QStringLiteral("HH:mm:ss"));
     if (d.date() == ZeroDay())
         return time;
-    const QString day = locale.toString(d.date(), ShortDateFormat(locale));
+    const QString day = regional ? locale.toString(d.date(), ShortDateFormat(locale))
+                                 : d.date().toString(QStringLiteral("yyyy-MM-dd"));
     if (d.time().msecsSinceStartOfDay() == 0)
         return day;
     return day + u' ' + time;
 }
 
-QDateTime CDate(const QString& text)
-{
-    const QString s = text.simplified();
-    if (s.isEmpty())
-        Mismatch();
+namespace {
 
+bool ReadDate(const QString& s, QDateTime& result)
+{
     const QLocale regional;
     const QLocale english = QLocale::c();
     const QString shortDate = ShortDateFormat(regional);
@@ -464,27 +502,48 @@ QDateTime CDate(const QString& text)
         return true;
     };
 
-    QDateTime result;
     for (const QLocale& locale : {regional, english}) {
         for (const QString& df : dateFormats) {
             for (const QString& tf : timeFormats) {
                 for (const QString& joint : {QStringLiteral(" "), QStringLiteral("'T'")}) {
                     QDateTime dt = locale.toDateTime(s, df + joint + tf);
                     if (dt.isValid() && accept(dt.date(), dt.time(), TwoDigitYear(df), result))
-                        return result;
+                        return true;
                 }
             }
         }
         for (const QString& df : dateFormats) {
             QDate day = locale.toDate(s, df);
             if (day.isValid() && accept(day, QTime(0, 0), TwoDigitYear(df), result))
-                return result;
+                return true;
         }
         for (const QString& tf : timeFormats) {
             QTime time = locale.toTime(s, tf);
-            if (time.isValid())
-                return QDateTime(ZeroDay(), time);
+            if (time.isValid()) {
+                result = QDateTime(ZeroDay(), time);
+                return true;
+            }
         }
+    }
+    return false;
+}
+
+}  // namespace
+
+QDateTime CDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        Mismatch();
+    // As written, then with runs of blanks made one plain blank (a regional AM/PM text may
+    // hold a no-break space, which simplified() would change).
+    QStringList inputs{trimmed};
+    if (trimmed.simplified() != trimmed)
+        inputs << trimmed.simplified();
+    for (const QString& s : inputs) {
+        QDateTime result;
+        if (ReadDate(s, result))
+            return result;
     }
     Mismatch();
 }

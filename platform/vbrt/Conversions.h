@@ -30,7 +30,9 @@
 //     the time is exactly midnight; a date whose day is the zero day (a time value such as
 //     CDate("15:04:05")) gives the time alone. The short date always shows four year digits
 //     (a regional "M/d/yy" shows as "M/d/yyyy"), and the time zone that Qt's long time
-//     format carries is left out, so that the text reads back to the same value.
+//     format carries is left out, so that the text reads back to the same value. In the few
+//     regions whose own forms Qt cannot read back (native digits, some AM/PM texts), the
+//     forms are ISO 8601's instead: "2026-12-26 15:04:05".
 //   - CDate(text): reads that form back (date and time, date alone, time alone), and also
 //     the regional short time, ISO 8601 ("2026-12-26", "2026-12-26 15:04:05",
 //     "2026-12-26T15:04:05") and 24-hour or AM/PM times. A two-digit year means 1930 to

@@ -99,6 +99,22 @@ TEST_F(DateFormsTest, TheFormsOfUsAndGermanSettings)
     EXPECT_EQ(vb::CDate(QStringLiteral("02/01/2003")).date(), QDate(2003, 2, 1));
 }
 
+TEST_F(DateFormsTest, EveryRegionReadsItsOwnTextBack)
+{
+    const auto regions = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(regions.size(), 100);
+    for (const QLocale& region : regions) {
+        QLocale::setDefault(region);
+        for (const QDateTime& d : {afternoon, morning, midnight, timeOnly}) {
+            const QString text = vb::CStr(d);
+            QDateTime back;
+            EXPECT_EQ(ErrorNumberOf([&] { back = vb::CDate(text); }), 0)
+                << region.name().toStdString() << " " << text.toStdString();
+            EXPECT_EQ(back, d) << region.name().toStdString() << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(DateFormsTest, TextThatIsNoDateRaisesTypeMismatch)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
