@@ -116,7 +116,9 @@ bool Same(const QString& a, const QString& b)
 
 QString FilePath(const char* fileName)
 {
-    const QString name = FromAnsi(QByteArray(fileName));
+    // Windows takes either slash; a backslash here is a folder separator too.
+    QString name = FromAnsi(QByteArray(fileName));
+    name.replace(u'\\', u'/');
     if (name.contains(u'/'))
         return name;
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

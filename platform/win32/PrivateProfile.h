@@ -6,7 +6,8 @@
 // entries. Section and key names are compared without regard to letter case and with their
 // surrounding blanks removed; when a name occurs twice, the first one counts. The file is in
 // the ANSI code page: the bytes passed in are written as they are, and names are compared
-// after conversion to Unicode (Acp.h). A file name without a folder names a file in the
+// after conversion to Unicode (Acp.h). Backslashes in a file name separate folders, as
+// slashes do. A file name without a folder names a file in the
 // Windows folder, which here is the user's configuration folder for this program
 // ($XDG_CONFIG_HOME/trovex, else ~/.config/trovex). Files with a UTF-16 byte-order mark are
 // not read as such.

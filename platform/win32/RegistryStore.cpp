@@ -28,9 +28,14 @@ LONG FromSqlite(int rc)
     }
 }
 
+// Names compare as Windows compares them: unit by unit in upper case (so "ß" stays itself
+// and does not become "SS").
 QString Fold(const QString& name)
 {
-    return name.toUpper();
+    QString folded = name;
+    for (QChar& c : folded)
+        c = c.toUpper();
+    return folded;
 }
 
 bool IsText(DWORD type)

@@ -214,6 +214,16 @@ TEST_F(PrivateProfileTest, TheFileIsReplacedNotRewrittenInPlace)
     EXPECT_EQ(Content(), "[S]\r\nk=new\r\n");
 }
 
+TEST_F(PrivateProfileTest, BackslashesSeparateFolders)
+{
+    std::string windowsStyle = File();
+    for (char& c : windowsStyle)
+        if (c == '/')
+            c = '\\';
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", windowsStyle.c_str()));
+    EXPECT_EQ(Content(), "[S]\r\nk=v\r\n");
+}
+
 TEST_F(PrivateProfileTest, AFolderThatDoesNotExistFails)
 {
     const std::string missing = (m_dir + "/no/such/folder/config.ini").toStdString();

@@ -225,6 +225,15 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirs)
     EXPECT_EQ(RegistryStore::Instance().GetString(HKEY_CURRENT_USER, "Software\\MyApp\\Sub", "name"), "two");
     EXPECT_EQ(RegistryStore::Instance().SubKeys(HKEY_CURRENT_USER, "SOFTWARE"), QStringList{"MyApp"});
 
+    // Letters beyond ASCII compare by their upper case, one by one.
+    RegistryStore& store = RegistryStore::Instance();
+    ASSERT_TRUE(store.SetString(HKEY_CURRENT_USER, "Software\\MyApp\\Sub", QStringLiteral("café"), "1"));
+    ASSERT_TRUE(store.SetString(HKEY_CURRENT_USER, "Software\\MyApp\\Sub", QStringLiteral("CAFÉ"), "2"));
+    ASSERT_TRUE(store.SetString(HKEY_CURRENT_USER, "Software\\MyApp\\Sub", QStringLiteral("ß"), "3"));
+    ASSERT_TRUE(store.SetString(HKEY_CURRENT_USER, "Software\\MyApp\\Sub", QStringLiteral("SS"), "4"));
+    EXPECT_EQ(store.ValueNames(HKEY_CURRENT_USER, "Software\\MyApp\\Sub"),
+              (QStringList{"Name", QStringLiteral("café"), QStringLiteral("ß"), "SS"}));
+
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "software\\MYAPP\\sub"), ERROR_SUCCESS);
     EXPECT_FALSE(RegistryStore::Instance().KeyExists(HKEY_CURRENT_USER, "Software\\MyApp\\Sub"));
     // The open handles now name a deleted key.
