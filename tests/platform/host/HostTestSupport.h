@@ -1,0 +1,96 @@
+#pragma once
+// Small helpers of the host tests: a module made from lines, the code page for one test,
+// expected errors and files in the test's folder.
+#include "core/support/vbide/CodePane.h"
+#include "core/support/vbide/VBComponents.h"
+#include "core/support/vbide/VBProjects.h"
+#include "core/support/vbide/Window.h"
+#include "core/support/vbide/Windows.h"
+#include "host/HostCodeModule.h"
+#include "host/HostCommandBar.h"
+#include "host/HostCommandBarControls.h"
+#include "host/HostVBComponent.h"
+#include "host/HostVBE.h"
+#include "host/HostVBProject.h"
+#include "vbrt/Error.h"
+#include "win32/Acp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace hosttest {
+
+// Sets the ANSI code page for one test and puts it back afterwards.
+class AcpScope {
+public:
+    explicit AcpScope(unsigned cp) { win32::SetACPForTesting(cp); }
+    ~AcpScope() { win32::SetACPForTesting(0); }
+    AcpScope(const AcpScope&) = delete;
+    AcpScope& operator=(const AcpScope&) = delete;
+};
+
+struct ModuleFixture {
+    std::shared_ptr<host::HostVBE> vbe;
+    std::shared_ptr<host::HostVBProject> project;
+    std::shared_ptr<host::HostVBComponent> component;
+    std::shared_ptr<host::HostCodeModule> module;
+};
+
+inline ModuleFixture MakeModule(const QStringList& lines, host::HostFlavour flavour = host::HostFlavour::VB6)
+{
+    ModuleFixture f;
+    f.vbe = host::HostVBE::Create(flavour);
+    f.project = f.vbe->AddProject(QStringLiteral("Proj"));
+    f.component = f.project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule);
+    f.module = f.component->Module();
+    f.module->SetLines(lines);
+    return f;
+}
+
+// Runs `body` and gives the number of the error it raised (0 when none); the description
+// must name what `mention` says.
+inline int32_t ErrorOf(const std::function<void()>& body, const QString& mention = {})
+{
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        if (!mention.isEmpty()) {
+            EXPECT_TRUE(e.Description().contains(mention, Qt::CaseInsensitive))
+                << e.Description().toStdString() << " should mention " << mention.toStdString();
+        }
+        return e.Number();
+    }
+    return 0;
+}
+
+inline QString TestDir(const QString& sub)
+{
+    const QString dir = qEnvironmentVariable("TROVEX_TEST_DIR") + QStringLiteral("/") + sub;
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+}  // namespace hosttest
