@@ -148,6 +148,35 @@ QString CStr(T value)
         return CStr(static_cast<double>(value));
 }
 
+// ---- Enumerations convert as their value ----
+template <class T>
+concept Enumeration = std::is_enum_v<T>;
+template <Enumeration T>
+int16_t CInt(T value)
+{
+    return CInt(static_cast<std::underlying_type_t<T>>(value));
+}
+template <Enumeration T>
+int32_t CLng(T value)
+{
+    return CLng(static_cast<std::underlying_type_t<T>>(value));
+}
+template <Enumeration T>
+double CDbl(T value)
+{
+    return CDbl(static_cast<std::underlying_type_t<T>>(value));
+}
+template <Enumeration T>
+bool CBool(T value)
+{
+    return CBool(static_cast<std::underlying_type_t<T>>(value));
+}
+template <Enumeration T>
+QString CStr(T value)
+{
+    return CStr(static_cast<std::underlying_type_t<T>>(value));
+}
+
 // ---- Date ----
 QDateTime CDate(const QString& text);
 QDateTime CDate(double serial);

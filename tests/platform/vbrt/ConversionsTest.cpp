@@ -165,6 +165,15 @@ TEST_F(ConversionsTest, NumbersToIntegerTypes)
     EXPECT_EQ(vb::CInt(true), -1);
     EXPECT_EQ(vb::CLng(false), 0);
     EXPECT_EQ(vb::CDbl(true), -1.0);
+
+    enum class Wide : int32_t { Big = 40000, Small = -3 };
+    enum Plain { gsCurModule, gsCurProject };
+    EXPECT_EQ(vb::CLng(Wide::Big), 40000);
+    EXPECT_EQ(ErrorNumberOf([] { vb::CInt(Wide::Big); }), 6);
+    EXPECT_EQ(vb::CInt(Wide::Small), -3);
+    EXPECT_EQ(vb::CStr(Wide::Small), QStringLiteral("-3"));
+    EXPECT_EQ(vb::CLng(gsCurProject), 1);
+    EXPECT_FALSE(vb::CBool(gsCurModule));
 }
 
 TEST_F(ConversionsTest, CBool)
