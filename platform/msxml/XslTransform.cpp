@@ -1,0 +1,174 @@
+#include "msxml/XslTransform.h"
+
+#include "msxml/ErrorSink.h"
+#include "msxml/IXMLDOMNode.h"
+#include "vbrt/Error.h"
+
+#include <QRegularExpression>
+
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
+#include <libxslt/functions.h>
+#include <libxslt/imports.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <memory>
+
+namespace msxml {
+
+namespace {
+
+const char* const kXslNamespace = "http://www.w3.org/1999/XSL/Transform";
+const char* const kMsxslNamespace = "urn:schemas-microsoft-com:xslt";
+
+struct FreeDoc {
+    void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+struct FreeStyle {
+    void operator()(xsltStylesheetPtr s) const { xsltFreeStylesheet(s); }
+};
+struct FreeContext {
+    void operator()(xsltTransformContextPtr c) const { xsltFreeTransformContext(c); }
+};
+struct FreePrefs {
+    void operator()(xsltSecurityPrefsPtr p) const { xsltFreeSecurityPrefs(p); }
+};
+struct CloseOutput {
+    void operator()(xmlOutputBufferPtr b) const { xmlOutputBufferClose(b); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
+
+[[noreturn]] void Fail(const QString& description)
+{
+    throw vb::Error(hr::Fail, QStringLiteral("msxml3.dll"), description);
+}
+
+QString Details(const ErrorSink& sink)
+{
+    const QString all = sink.Messages().trimmed();
+    return all.isEmpty() ? QString() : QStringLiteral("\r\n") + all;
+}
+
+// A document holding a copy of `node` (or of the whole document) to transform.
+DocPtr CopyToDocument(xmlNodePtr node)
+{
+    if (node->type == XML_DOCUMENT_NODE)
+        return DocPtr(xmlCopyDoc(reinterpret_cast<xmlDocPtr>(node), 1));
+    DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
+    if (!doc)
+        return doc;
+    xmlNodePtr copy = xmlDocCopyNode(node, doc.get(), 1);
+    if (!copy)
+        return nullptr;
+    if (copy->type == XML_ELEMENT_NODE)
+        xmlDocSetRootElement(doc.get(), copy);
+    else
+        xmlAddChild(reinterpret_cast<xmlNodePtr>(doc.get()), copy);
+    return doc;
+}
+
+bool IsXslElement(xmlNodePtr n, const char* localName)
+{
+    return n && n->type == XML_ELEMENT_NODE && n->ns && xmlStrEqual(n->ns->href, BAD_CAST kXslNamespace) &&
+           xmlStrEqual(n->name, BAD_CAST localName);
+}
+
+// Makes the transformation begin at the node under the document root rather than at the
+// root: a template for "/" that outranks every template of the sheet hands over to it.
+void StartBelowRoot(xmlDocPtr sheet)
+{
+    xmlNodePtr root = xmlDocGetRootElement(sheet);
+    if (!IsXslElement(root, "stylesheet") && !IsXslElement(root, "transform"))
+        return;  // a literal result element as style sheet is one template for "/"
+    xmlNodePtr tmpl = xmlNewDocNode(sheet, root->ns, BAD_CAST "template", nullptr);
+    xmlSetProp(tmpl, BAD_CAST "match", BAD_CAST "/");
+    xmlSetProp(tmpl, BAD_CAST "priority", BAD_CAST "1000000000");
+    xmlNodePtr apply = xmlNewDocNode(sheet, root->ns, BAD_CAST "apply-templates", nullptr);
+    xmlSetProp(apply, BAD_CAST "select", BAD_CAST "node()");
+    xmlAddChild(tmpl, apply);
+    xmlAddChild(root, tmpl);
+}
+
+}  // namespace
+
+QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
+{
+    ErrorSink sink;
+
+    DocPtr sheetDoc = CopyToDocument(sheet);
+    if (!sheetDoc)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    if (!xmlDocGetRootElement(sheetDoc.get()))
+        Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
+                            "or it may not be a well-formed XML document."));
+    DocPtr input = CopyToDocument(source);
+    if (!input)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    if (source->type != XML_DOCUMENT_NODE)
+        StartBelowRoot(sheetDoc.get());
+
+    xsltStylesheetPtr parsed = xsltParseStylesheetDoc(sheetDoc.get());
+    if (!parsed)
+        Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
+    sheetDoc.release();  // the style sheet owns it now
+    std::unique_ptr<xsltStylesheet, FreeStyle> style(parsed);
+    // An instruction the processor does not know is only a warning to it, yet makes the
+    // sheet unusable: it is refused like any other compilation error.
+    if (style->errors > 0 || (style->warnings > 0 && sink.Messages().contains(QLatin1String("compilation error"))))
+        Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
+
+    std::unique_ptr<xsltSecurityPrefs, FreePrefs> prefs(xsltNewSecurityPrefs());
+    std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style.get(), input.get()));
+    if (!prefs || !ctxt)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    // A rendering never writes files or reaches the network.
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
+    xsltRegisterExtFunction(ctxt.get(), BAD_CAST "node-set", BAD_CAST kMsxslNamespace, xsltFunctionNodeSet);
+
+    DocPtr result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    if (!result || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED)
+        Fail(QStringLiteral("The XSL transformation failed.") + Details(sink));
+
+    std::unique_ptr<xmlOutputBuffer, CloseOutput> out(xmlAllocOutputBuffer(nullptr));
+    if (!out)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    if (xsltSaveResultTo(out.get(), result.get(), style.get()) < 0)
+        Fail(QStringLiteral("The output of the XSL transformation could not be written.") + Details(sink));
+    xmlOutputBufferFlush(out.get());
+    QString text = QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out.get())),
+                                     static_cast<qsizetype>(xmlOutputBufferGetSize(out.get())));
+
+    // The XML writer ends its output with a line feed of its own; the text is what the sheet
+    // produced, so that one goes.
+    const xmlChar* method = nullptr;
+    XSLT_GET_IMPORT_PTR(method, style.get(), method)
+    const bool xmlMethod = result->type != XML_HTML_DOCUMENT_NODE &&
+                           (!method || xmlStrEqual(method, BAD_CAST "xml") || xmlStrEqual(method, BAD_CAST "xhtml"));
+    if (xmlMethod && result->children && text.endsWith(u'\n'))
+        text.chop(1);
+
+    if (text.startsWith(QLatin1String("<?xml "))) {
+        const qsizetype end = text.indexOf(QLatin1String("?>"));
+        if (end > 0) {
+            QString decl = text.left(end);
+            static const QRegularExpression encoding(QStringLiteral("\\s+encoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+            decl.remove(encoding);
+            static const QRegularExpression version(QStringLiteral("version\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+            const QRegularExpressionMatch m = version.match(decl);
+            const qsizetype at = m.hasMatch() ? m.capturedEnd() : decl.size();
+            decl.insert(at, QLatin1String(" encoding=\"UTF-16\""));
+            text = decl + text.mid(end);
+        }
+    }
+    return text;
+}
+
+}  // namespace msxml

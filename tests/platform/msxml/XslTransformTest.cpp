@@ -1,0 +1,182 @@
+#include "msxml/DOMDocument.h"
+#include "msxml/IXMLDOMNodeList.h"
+#include "MsxmlTestData.h"
+#include "vbrt/Error.h"
+
+#include <gtest/gtest.h>
+
+using namespace msxml;
+using msxmltest::AddMatch;
+using msxmltest::DefaultXsl;
+using msxmltest::LoadedSheet;
+using msxmltest::MatchAttributes;
+using msxmltest::Sheet;
+
+namespace {
+
+class XslTransformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = DOMDocument::Create();
+        doc->setDocumentElement(doc->createElement("SearchResult"));
+        first = AddMatch(*doc, MatchAttributes(1, "    If a < b And c > d Then s = \"x & y\"", "P&Q"));
+        second = AddMatch(*doc, MatchAttributes(2, "    中文 = 1 ' 注释", "项目", "Form_Load"));
+    }
+
+    QString Render(const std::shared_ptr<IXMLDOMNode>& node, const QString& sheetText)
+    {
+        auto sheet = LoadedSheet(sheetText);
+        EXPECT_TRUE(sheet) << sheetText.toStdString();
+        if (!sheet)
+            return "<no sheet>";
+        return node->transformNode(sheet);
+    }
+
+    std::shared_ptr<DOMDocument> doc;
+    std::shared_ptr<IXMLDOMElement> first;
+    std::shared_ptr<IXMLDOMElement> second;
+};
+
+}  // namespace
+
+TEST_F(XslTransformTest, DefaultSheetRendersOneLinePerMatch)
+{
+    // Text is escaped as XML output escapes it; the code line goes out as it stands.
+    EXPECT_EQ(Render(first, DefaultXsl()),
+              "P&amp;Q\\Module1\\Proc\\Main[3,5]    If a < b And c > d Then s = \"x & y\"");
+    EXPECT_EQ(Render(second, DefaultXsl()), "项目\\Module1\\Proc\\Form_Load[4,5]    中文 = 1 ' 注释");
+    // The element is rendered where it stands in the document, again and again.
+    auto third = std::dynamic_pointer_cast<IXMLDOMElement>(doc->documentElement()->childNodes()->item(1));
+    EXPECT_EQ(Render(third, DefaultXsl()), Render(second, DefaultXsl()));
+}
+
+TEST_F(XslTransformTest, OutputMethodsAndBlankOutput)
+{
+    struct Case {
+        const char* name;
+        QString body;
+        QString expectedFirst;
+        QString expectedSecond;
+    };
+    const std::vector<Case> cases = {
+        {"blank text for odd matches",
+         "<xsl:output method='text'/><xsl:template match='MatchItem'><xsl:choose>"
+         "<xsl:when test='@ID mod 2 = 1'><xsl:text>   </xsl:text></xsl:when>"
+         "<xsl:otherwise><xsl:value-of select='@ProcName'/></xsl:otherwise></xsl:choose></xsl:template>",
+         "   ", "Form_Load"},
+        {"nothing at all", "<xsl:template match='MatchItem'/>", "", ""},
+        {"tabs and line breaks", "<xsl:output method='text'/><xsl:template match='*'>\t<xsl:text>&#10;</xsl:text></xsl:template>",
+         "\n", "\n"},
+        {"text method leaves characters alone",
+         "<xsl:output method='text' encoding='gb2312'/><xsl:template match='MatchItem'><xsl:value-of select='@ProjectName'/>"
+         "|<xsl:value-of select='@Line'/></xsl:template>",
+         "P&Q|    If a < b And c > d Then s = \"x & y\"", "项目|    中文 = 1 ' 注释"},
+        {"xml method with elements",
+         "<xsl:output omit-xml-declaration='yes'/><xsl:template match='MatchItem'><i n='{@ID}'><xsl:value-of "
+         "select='@MatchStr'/></i></xsl:template>",
+         "<i n=\"1\">If </i>", "<i n=\"2\">中文 </i>"},
+        {"xml method keeps a line feed the sheet wrote",
+         "<xsl:output omit-xml-declaration='yes'/><xsl:template match='MatchItem'><xsl:value-of select='@ID'/><xsl:text>&#10;</xsl:text></xsl:template>", "1\n",
+         "2\n"},
+        {"a declaration names UTF-16",
+         "<xsl:output encoding='gb2312'/><xsl:template match='MatchItem'><x/></xsl:template>",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<x/>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<x/>"},
+        {"templates start at the node, not at the root",
+         "<xsl:output method='text'/><xsl:template match='/'>ROOT</xsl:template>"
+         "<xsl:template match='MatchItem'>ITEM <xsl:value-of select='count(/*)'/></xsl:template>",
+         "ITEM 1", "ITEM 1"},
+        {"the node has no siblings in the transformation",
+         "<xsl:output method='text'/><xsl:template match='MatchItem'><xsl:value-of "
+         "select='count(preceding-sibling::*)'/>/<xsl:value-of select='name(..)'/></xsl:template>",
+         "0/", "0/"},
+        {"msxsl node-set",
+         "<xsl:output method='text'/><xsl:variable name='v'><a>1</a><a>2</a></xsl:variable>"
+         "<xsl:template match='MatchItem' xmlns:msxsl='urn:schemas-microsoft-com:xslt'>"
+         "<xsl:value-of select='count(msxsl:node-set($v)/a)'/></xsl:template>",
+         "2", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Render(first, Sheet(c.body)), c.expectedFirst);
+        EXPECT_EQ(Render(second, Sheet(c.body)), c.expectedSecond);
+    }
+}
+
+TEST_F(XslTransformTest, HtmlOutputAndWholeDocument)
+{
+    const QString html = Sheet("<xsl:output method='html'/><xsl:template match='MatchItem'><b><xsl:value-of "
+                               "select='@ProcName'/></b></xsl:template>");
+    EXPECT_EQ(Render(first, html).trimmed(), "<b>Main</b>");
+
+    const QString whole = Sheet("<xsl:output method='text'/><xsl:template match='/'>ROOT:<xsl:value-of "
+                                "select='count(SearchResult/MatchItem)'/></xsl:template>");
+    EXPECT_EQ(Render(doc, whole), "ROOT:2");
+    // The source document is not changed by a transformation.
+    EXPECT_EQ(doc->documentElement()->childNodes()->length(), 2);
+}
+
+TEST_F(XslTransformTest, ASheetThatIsAnElementOfAnotherDocument)
+{
+    auto holder = DOMDocument::Create();
+    ASSERT_TRUE(holder->loadXML("<sheets>" +
+                                Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>#<xsl:value-of "
+                                      "select='@ID'/></xsl:template>") +
+                                "</sheets>"));
+    auto sheet = holder->documentElement()->firstChild();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(second->transformNode(sheet), "#2");
+}
+
+TEST_F(XslTransformTest, InvalidSheetsRaiseWithTheProcessorsMessage)
+{
+    struct Case {
+        const char* name;
+        QString sheet;
+        QString inDescription;
+    };
+    const std::vector<Case> cases = {
+        {"missing select", Sheet("<xsl:template match='MatchItem'><xsl:value-of/></xsl:template>"), "select"},
+        {"bad expression", Sheet("<xsl:template match='MatchItem'><xsl:value-of select='@@'/></xsl:template>"),
+         "'@@'"},
+        {"unknown instruction", Sheet("<xsl:template match='MatchItem'><xsl:bogus/></xsl:template>"), "bogus"},
+        {"not a style sheet", "<html><body/></html>", "valid XSL"},
+        {"terminating message",
+         Sheet("<xsl:template match='MatchItem'><xsl:message terminate='yes'>stop here</xsl:message></xsl:template>"),
+         "stop here"},
+        {"unknown function", Sheet("<xsl:template match='MatchItem'><xsl:value-of select='nope(1)'/></xsl:template>"),
+         "nope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheet = LoadedSheet(c.sheet);
+        ASSERT_TRUE(sheet);
+        try {
+            QString out = first->transformNode(sheet);
+            ADD_FAILURE() << "rendered: " << out.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), hr::Fail);
+            EXPECT_TRUE(e.Description().contains(c.inDescription)) << e.what();
+        }
+    }
+
+    // A style sheet text that does not parse leaves a document without root.
+    auto broken = DOMDocument::Create();
+    EXPECT_FALSE(broken->loadXML(DefaultXsl().replace("</xsl:template>", "")));
+    EXPECT_EQ(broken->documentElement(), nullptr);
+    try {
+        first->transformNode(broken);
+        ADD_FAILURE() << "rendered with an empty sheet";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), hr::Fail);
+        EXPECT_TRUE(e.Description().contains("document element")) << e.what();
+    }
+    try {
+        first->transformNode(nullptr);
+        ADD_FAILURE() << "rendered with Nothing";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), vb::rt::ObjectNotSet);
+    }
+    // After the failures, rendering works as before.
+    EXPECT_EQ(Render(second, DefaultXsl()), "项目\\Module1\\Proc\\Form_Load[4,5]    中文 = 1 ' 注释");
+}
