@@ -65,9 +65,10 @@ bool HostVBComponent::Saved()
 
 void HostVBComponent::Save()
 {
-    if (!m_dirty || !m_file || !m_codeModule)
+    if (!m_dirty || !m_file)
         return;
-    ProjectFiles::SaveComponent(*this);
+    if (m_codeModule)  // a resource file or a related document has no code to write
+        ProjectFiles::SaveComponent(*this);
     m_dirty = false;
 }
 
