@@ -29,6 +29,9 @@ endfunction()
 #   Compiles the UTF-8 string-table files (format: vbrt/LoadResString.h; relative paths are
 #   taken from the calling CMakeLists' folder) into <target>, so that vb::LoadResString
 #   called from the target's code finds their texts. The target must link trovex_vbrt.
+#   For a static library the table goes into every shared library or program that links
+#   it (a registration alone in a static library would be dropped by the linker), and
+#   registers there for that library, so each deliverable built from it has its own.
 function(trovex_string_table target)
   set(inputs)
   foreach(file ${ARGN})
@@ -44,5 +47,13 @@ function(trovex_string_table target)
     DEPENDS trovex_strtable ${inputs}
     COMMENT "Compiling the string table of ${target}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${output})
+  add_custom_target(${target}_string_table DEPENDS ${output})
+  add_dependencies(${target} ${target}_string_table)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set_source_files_properties(${output} PROPERTIES GENERATED TRUE)
+    target_sources(${target} INTERFACE ${output})
+  else()
+    target_sources(${target} PRIVATE ${output})
+  endif()
 endfunction()

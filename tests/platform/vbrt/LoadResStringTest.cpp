@@ -34,6 +34,15 @@ TEST(LoadResString, FindsTheTextsOfTheCallingLibrary)
     EXPECT_EQ(peer::LoadResString(500), QStringLiteral("only in the peer"));
 }
 
+TEST(LoadResString, AStaticLibrarysTableAndCodeBelongToTheLibraryThatLinksIt)
+{
+    EXPECT_EQ(peer::LoadResString(900), QStringLiteral("from the static library"));
+    EXPECT_EQ(peer::LoadResStringFromStaticPart(900), QStringLiteral("from the static library"));
+    EXPECT_EQ(peer::LoadResStringFromStaticPart(101), QStringLiteral("Peer hello"));
+    EXPECT_EQ(peer::TitleFromStaticPart(), peer::Title());
+    EXPECT_EQ(ErrorNumberOf([] { vb::LoadResString(900); }), 326);
+}
+
 TEST(LoadResString, AnIdWithoutTextRaises326)
 {
     for (int32_t id : {100, 105, 1102, -1, 65536, 500}) {

@@ -15,6 +15,9 @@ int16_t Major();
 int16_t Minor();
 int16_t Revision();
 QString LoadResString(int32_t id);
+// The same asked by code of a static library linked into this one.
+QString LoadResStringFromStaticPart(int32_t id);
+QString TitleFromStaticPart();
 // MsgBox with an omitted title, from this library.
 int MsgBox(const QString& prompt);
 
