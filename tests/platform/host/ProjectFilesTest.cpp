@@ -280,3 +280,24 @@ TEST(ProjectFiles, SavingToAPlaceThatCannotBeWrittenFailsNamingTheFile)
     EXPECT_EQ(ErrorOf([&] { p->Save(); }, "modA.bas"), 75);
     EXPECT_FALSE(a->Saved());
 }
+
+TEST(ProjectFiles, TheShippedSampleProjectLoadsAndWouldSaveUnchanged)
+{
+    const QString vbp = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../samples/Sample.vbp";
+    if (!QFileInfo::exists(vbp))
+        GTEST_SKIP() << "no sample project beside the sources";
+    AcpScope acp(936);
+    auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
+    auto p = vbe->LoadProject(vbp);
+    EXPECT_FALSE(p->Name().isEmpty());
+    ASSERT_GT(p->VBComponents()->Count(), 0);
+    for (const auto& c : p->Components()->List()) {
+        ASSERT_TRUE(c->File().has_value());
+        if (!c->Module())
+            continue;
+        EXPECT_GT(c->Module()->CountOfLines(), 0) << c->Name().toStdString();
+        EXPECT_FALSE(c->Module()->Lines(1, 1).startsWith("Attribute VB_Name")) << c->Name().toStdString();
+        // What a save would write is the file as it is.
+        EXPECT_EQ(host::ProjectFiles::FileBytes(*c), ReadBytes(c->File()->path)) << c->Name().toStdString();
+    }
+}
