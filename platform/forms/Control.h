@@ -149,8 +149,10 @@ protected:
     void SetClickOnMouseUp(bool on) { m_clickOnMouseUp = on; }
     // Called after the control's window changed size (twips can be read again).
     virtual void Resized() {}
-    // Called once the control is placed on its form and named.
+    // Called once the control is placed on its form and named, and when it leaves its form
+    // (removed, or the form unloads).
     virtual void Attached() {}
+    virtual void Detached() {}
     // Lets a control handle a watched widget's event before the base does; true eats it.
     virtual bool FilterEvent(QObject* watched, QEvent* event);
     // Geometry of a windowless control.

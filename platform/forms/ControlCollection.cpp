@@ -102,6 +102,13 @@ void ControlCollection::Remove(const QString& name)
     Detach(c);
 }
 
+void ControlCollection::Remove(const std::shared_ptr<Control>& control)
+{
+    if (!control || control->m_parent != &m_owner)
+        RaiseRuntime(rt::InvalidProcedureCall);
+    Detach(control);
+}
+
 void ControlCollection::Detach(const std::shared_ptr<Control>& c)
 {
     // Children first, innermost first.
@@ -124,6 +131,7 @@ void ControlCollection::Detach(const std::shared_ptr<Control>& c)
     c->m_parent = nullptr;
     // The control object may live on in references the program holds; its window goes now.
     c->ReleaseWindow();
+    c->Detached();
 }
 
 void ControlCollection::Clear()

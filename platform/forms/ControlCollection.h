@@ -59,6 +59,7 @@ public:
     // Controls.Remove(Name): takes the control off the form and destroys its window.
     // A container's children go with it.
     void Remove(const QString& name);
+    void Remove(const std::shared_ptr<Control>& control);
 
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
     // By position, 0 first (raises 9 outside), by name (raises 730), by name and array index.
