@@ -29,7 +29,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_saved = qgetenv("TROVEX_REGISTRY");
         m_path = qEnvironmentVariable("TROVEX_TEST_DIR", QDir::tempPath()) + "/reg-" + info->name() + ".db";
-        QFile::remove(m_path);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(m_path + suffix);
         qputenv("TROVEX_REGISTRY", m_path.toUtf8());
         RegistryStore::ResetForTesting();
         m_handles = OpenRegistryHandleCountForTesting();
@@ -465,9 +466,8 @@ TEST(RegistryWriterProcess, DISABLED_Writer)
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
 {
-    RegistryStore& store = RegistryStore::Instance();
-    ASSERT_TRUE(store.CreateKeyPath(HKEY_CURRENT_USER, kRaceKey));
-
+    // The database does not exist yet: all three processes create it at about the same time.
+    ASSERT_FALSE(QFile::exists(m_path));
     std::vector<std::unique_ptr<QProcess>> writers;
     const QStringList names = {"p1", "p2"};
     for (const QString& who : names) {
@@ -482,6 +482,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
         ASSERT_TRUE(p->waitForStarted());
         writers.push_back(std::move(p));
     }
+    RegistryStore& store = RegistryStore::Instance();
+    ASSERT_TRUE(store.CreateKeyPath(HKEY_CURRENT_USER, kRaceKey));
     // Everyone starts writing at the same moment.
     ASSERT_TRUE(WaitFor([&] {
         for (const QString& who : names)
