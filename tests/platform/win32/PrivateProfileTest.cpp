@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <string>
 #include <sys/stat.h>
@@ -232,4 +234,55 @@ TEST_F(PrivateProfileTest, AFolderThatDoesNotExistFails)
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, missing.c_str()), 1u);
     EXPECT_STREQ(buffer, "d");
+}
+
+// --- Two processes writing one file at once.
+
+namespace {
+
+constexpr int kKeysPerProcess = 40;
+
+void WriteKeys(const std::string& file, const QString& who)
+{
+    for (int i = 0; i < kKeysPerProcess; ++i) {
+        const QByteArray key = (who + "_" + QString::number(i)).toUtf8();
+        ASSERT_TRUE(WritePrivateProfileStringA("Shared", key.constData(), key.constData(), file.c_str()));
+    }
+}
+
+}  // namespace
+
+// The other process's half of TwoProcessesWritingAtOnceLoseNothing; run only by it.
+TEST(PrivateProfileWriterProcess, DISABLED_Writer)
+{
+    const QString file = qEnvironmentVariable("TROVEX_INI_WRITER_FILE");
+    ASSERT_FALSE(file.isEmpty());
+    WriteKeys(file.toStdString(), "child");
+}
+
+TEST_F(PrivateProfileTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TROVEX_INI_WRITER_FILE", QString::fromStdString(File()));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=PrivateProfileWriterProcess.DISABLED_Writer", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted());
+    WriteKeys(File(), "parent");
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+
+    for (const char* who : {"parent", "child"}) {
+        for (int i = 0; i < kKeysPerProcess; ++i) {
+            const std::string key = std::string(who) + "_" + std::to_string(i);
+            char buffer[64];
+            GetPrivateProfileStringA("Shared", key.c_str(), "lost", buffer, sizeof buffer, File().c_str());
+            EXPECT_EQ(std::string(buffer), key);
+        }
+    }
+    EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
 }
