@@ -76,6 +76,19 @@ std::shared_ptr<HostVBComponent> HostVBProject::AddComponent(const QString& name
     return c;
 }
 
+void HostVBProject::RemoveComponent(const std::shared_ptr<HostVBComponent>& component)
+{
+    if (!component)
+        return;
+    auto vbe = m_vbe.lock();
+    if (vbe && component->Module())
+        if (const auto& pane = component->Module()->ExistingPane())
+            vbe->CloseCodeWindow(pane);
+    m_components->Remove(component);
+    if (vbe)
+        vbe->ProjectsChanged();
+}
+
 void HostVBProject::Save()
 {
     for (const auto& c : m_components->List())

@@ -28,6 +28,8 @@ public:
     // related documents have no code.
     std::shared_ptr<HostVBComponent> AddComponent(const QString& name, vbide::vbext_ComponentType type,
                                                   const QString& code = {});
+    // Takes a component out of the project; its code window closes.
+    void RemoveComponent(const std::shared_ptr<HostVBComponent>& component);
     // Writes every changed component that has a file back to it.
     void Save();
     std::weak_ptr<HostVBE> Ide() const { return m_vbe; }

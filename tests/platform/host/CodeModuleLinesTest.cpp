@@ -107,4 +107,14 @@ TEST(CodeModuleLines, ComponentKnowsItsProjectAndResourceFilesHaveNoCode)
     EXPECT_EQ(comps->Item("class1"), cls);
     EXPECT_EQ(ErrorOf([&] { comps->Item(5); }), 9);
     EXPECT_EQ(ErrorOf([&] { comps->Item("Nope"); }, "Nope"), 9);
+
+    // Removing a component closes its code window.
+    cls->CodeModule()->CodePane()->Show();
+    EXPECT_EQ(f.vbe->ActiveCodePane(), cls->CodeModule()->CodePane());
+    int changes = 0;
+    auto c = f.vbe->ProjectsChanged.Connect([&] { ++changes; });
+    f.project->RemoveComponent(cls);
+    EXPECT_EQ(comps->Count(), 3);
+    EXPECT_EQ(f.vbe->ActiveCodePane(), nullptr);
+    EXPECT_EQ(changes, 1);
 }
