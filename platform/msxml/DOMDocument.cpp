@@ -124,6 +124,7 @@ void DOMDocument::setDocumentElement(const std::shared_ptr<IXMLDOMElement>& elem
         m_data->Adopt(fresh);
     }
     xmlReplaceNode(old, fresh);
+    m_data->Changed();
     m_data->Orphan(old);
 }
 

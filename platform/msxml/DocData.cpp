@@ -87,7 +87,6 @@ void DocData::Collect(xmlNodePtr top)
 void DocData::Orphan(xmlNodePtr n)
 {
     m_orphans.insert(n);
-    Changed();
     Collect(n);
 }
 

@@ -32,7 +32,8 @@ struct DocData {
     void AddRef(xmlNodePtr n);
     void Release(xmlNodePtr n);
 
-    // `n` has just been unlinked from its tree (or created unlinked): keep it until unused.
+    // `n` has just been unlinked from its tree (the caller reports that change with
+    // Changed()) or created unlinked: keep it until unused.
     void Orphan(xmlNodePtr n);
     // `n`, an orphan, has been linked into a tree again.
     void Adopt(xmlNodePtr n);

@@ -209,6 +209,7 @@ std::shared_ptr<IXMLDOMNode> IXMLDOMNode::removeChild(const std::shared_ptr<IXML
     if (node.m_data != m_data || !node.m_node || c->parent != Handle())
         Raise(hr::InvalidArg, QStringLiteral("The parameter node is not a child of this node."));
     xmlUnlinkNode(c);
+    m_data->Changed();
     m_data->Orphan(c);
     return child;
 }

@@ -2,6 +2,7 @@
 
 #include "msxml/ErrorSink.h"
 #include "msxml/IXMLDOMNode.h"
+#include "msxml/Markup.h"
 #include "vbrt/Error.h"
 
 #include <QRegularExpression>
@@ -93,11 +94,29 @@ void StartBelowRoot(xmlDocPtr sheet)
     xmlAddChild(root, tmpl);
 }
 
-}  // namespace
+// The compiled form of the style sheet used last, keyed by its markup: rendering many nodes
+// with the same sheet text (loaded anew each time) compiles it once. Equal markup means an
+// equal sheet, so the cache never changes a result.
+struct CompiledSheet {
+    QByteArray key;
+    std::unique_ptr<xsltStylesheet, FreeStyle> style;
+};
 
-QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
+CompiledSheet& LastSheet()
 {
-    ErrorSink sink;
+    static CompiledSheet last;
+    return last;
+}
+
+xsltStylesheetPtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
+{
+    QByteArray key = sheet->type == XML_DOCUMENT_NODE
+                         ? DocumentMarkup(reinterpret_cast<xmlDocPtr>(sheet), false, "\n", false)
+                         : NodeMarkup(sheet->doc, sheet);
+    key.prepend(startBelowRoot ? "node:" : "document:");
+    CompiledSheet& last = LastSheet();
+    if (last.style && last.key == key)
+        return last.style.get();
 
     DocPtr sheetDoc = CopyToDocument(sheet);
     if (!sheetDoc)
@@ -105,10 +124,7 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     if (!xmlDocGetRootElement(sheetDoc.get()))
         Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
                             "or it may not be a well-formed XML document."));
-    DocPtr input = CopyToDocument(source);
-    if (!input)
-        vb::RaiseRuntime(vb::rt::OutOfMemory);
-    if (source->type != XML_DOCUMENT_NODE)
+    if (startBelowRoot)
         StartBelowRoot(sheetDoc.get());
 
     xsltStylesheetPtr parsed = xsltParseStylesheetDoc(sheetDoc.get());
@@ -120,9 +136,27 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     // sheet unusable: it is refused like any other compilation error.
     if (style->errors > 0 || (style->warnings > 0 && sink.Messages().contains(QLatin1String("compilation error"))))
         Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
+    last.style = std::move(style);
+    last.key = std::move(key);
+    return last.style.get();
+}
+
+}  // namespace
+
+QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
+{
+    ErrorSink sink;
+
+    if (sheet->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(sheet)))
+        Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
+                            "or it may not be a well-formed XML document."));
+    xsltStylesheetPtr style = Compile(sheet, source->type != XML_DOCUMENT_NODE, sink);
+    DocPtr input = CopyToDocument(source);
+    if (!input)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
 
     std::unique_ptr<xsltSecurityPrefs, FreePrefs> prefs(xsltNewSecurityPrefs());
-    std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style.get(), input.get()));
+    std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style, input.get()));
     if (!prefs || !ctxt)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
     // A rendering never writes files or reaches the network.
@@ -133,14 +167,14 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
     xsltRegisterExtFunction(ctxt.get(), BAD_CAST "node-set", BAD_CAST kMsxslNamespace, xsltFunctionNodeSet);
 
-    DocPtr result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    DocPtr result(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
     if (!result || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED)
         Fail(QStringLiteral("The XSL transformation failed.") + Details(sink));
 
     std::unique_ptr<xmlOutputBuffer, CloseOutput> out(xmlAllocOutputBuffer(nullptr));
     if (!out)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
-    if (xsltSaveResultTo(out.get(), result.get(), style.get()) < 0)
+    if (xsltSaveResultTo(out.get(), result.get(), style) < 0)
         Fail(QStringLiteral("The output of the XSL transformation could not be written.") + Details(sink));
     xmlOutputBufferFlush(out.get());
     QString text = QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out.get())),
@@ -149,7 +183,7 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     // The XML writer ends its output with a line feed of its own; the text is what the sheet
     // produced, so that one goes.
     const xmlChar* method = nullptr;
-    XSLT_GET_IMPORT_PTR(method, style.get(), method)
+    XSLT_GET_IMPORT_PTR(method, style, method)
     const bool xmlMethod = result->type != XML_HTML_DOCUMENT_NODE &&
                            (!method || xmlStrEqual(method, BAD_CAST "xml") || xmlStrEqual(method, BAD_CAST "xhtml"));
     if (xmlMethod && result->children && text.endsWith(u'\n'))

@@ -116,6 +116,34 @@ TEST_F(XslTransformTest, HtmlOutputAndWholeDocument)
     EXPECT_EQ(doc->documentElement()->childNodes()->length(), 2);
 }
 
+TEST_F(XslTransformTest, EveryRenderingUsesTheSheetAsItIsNow)
+{
+    auto sheet = LoadedSheet(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
+                                   "select='@ID'/></xsl:template>"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(first->transformNode(sheet), "A1");
+    EXPECT_EQ(second->transformNode(sheet), "A2");
+    // A change made in the sheet's tree shows at once.
+    auto output = std::dynamic_pointer_cast<IXMLDOMElement>(sheet->documentElement()->firstChild());
+    ASSERT_TRUE(output);
+    output->setAttribute("method", "xml");
+    output->setAttribute("omit-xml-declaration", "yes");
+    auto tmpl = std::dynamic_pointer_cast<IXMLDOMElement>(sheet->documentElement()->lastChild());
+    ASSERT_TRUE(tmpl);
+    tmpl->setAttribute("match", "nothing");
+    EXPECT_EQ(first->transformNode(sheet), "");
+    // So does a sheet loaded anew with other text.
+    ASSERT_TRUE(sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>B<xsl:value-of "
+                                     "select='@ID'/></xsl:template>")));
+    EXPECT_EQ(first->transformNode(sheet), "B1");
+    // The same sheet on a whole document starts at its root.
+    ASSERT_TRUE(sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='/'>R</xsl:template>"
+                                     "<xsl:template match='MatchItem'>B</xsl:template>")));
+    EXPECT_EQ(first->transformNode(sheet), "B");
+    EXPECT_EQ(doc->transformNode(sheet), "R");
+    EXPECT_EQ(first->transformNode(sheet), "B");
+}
+
 TEST_F(XslTransformTest, ASheetThatIsAnElementOfAnotherDocument)
 {
     auto holder = DOMDocument::Create();
