@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -477,6 +478,115 @@ QString CStr(const QDateTime& date)
 
 namespace {
 
+// A 12-hour time's AM/PM mark is read here rather than by Qt, whose reading of some
+// regional marks fails or reads past the text.
+struct Meridiem {
+    bool found = false;
+    bool pm = false;
+};
+
+// Whether a format has an AM/PM field ("AP", "ap", "A" or "a" outside quotes).
+bool HasMeridiemField(const QString& format)
+{
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'A'))
+            return true;
+    }
+    return false;
+}
+
+QString WithoutMeridiemField(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && (c == u'a' || c == u'A')) {
+            if (i + 1 < format.size() && (format[i + 1] == u'p' || format[i + 1] == u'P'))
+                ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out.simplified();
+}
+
+// The text without its AM/PM mark (the region's or the English one, in any letter case,
+// standing apart from letters), and which mark it was.
+QString WithoutMeridiem(const QString& text, const QLocale& locale, Meridiem& meridiem)
+{
+    struct Mark {
+        QString text;
+        bool pm;
+    };
+    QList<Mark> marks{{locale.pmText(), true}, {locale.amText(), false}, {QStringLiteral("PM"), true},
+                      {QStringLiteral("AM"), false}};
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const Mark& a, const Mark& b) { return a.text.size() > b.text.size(); });
+    for (const Mark& mark : marks) {
+        if (mark.text.isEmpty())
+            continue;
+        for (qsizetype at = text.indexOf(mark.text, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(mark.text, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + mark.text.size();
+            if ((at > 0 && text[at - 1].isLetter()) || (after < text.size() && text[after].isLetter()))
+                continue;
+            meridiem = Meridiem{true, mark.pm};
+            return (text.left(at) + u' ' + text.mid(after)).simplified();
+        }
+    }
+    meridiem = Meridiem{};
+    return text;
+}
+
+// The hour of a 12-hour time on the 24-hour clock; an invalid time when it is no 12-hour one.
+QTime ApplyMeridiem(const QTime& time, const Meridiem& meridiem)
+{
+    if (!time.isValid() || time.hour() < 1 || time.hour() > 12)
+        return QTime();
+    int hour = time.hour() % 12 + (meridiem.pm ? 12 : 0);
+    return QTime(hour, time.minute(), time.second(), time.msec());
+}
+
+enum class Reading { DateAndTime, DateOnly, TimeOnly };
+
+// Reads `text` in `format`; a format with an AM/PM field reads the text without its mark.
+QDateTime ReadAs(const QLocale& locale, const QString& text, const QString& withoutMark, const Meridiem& meridiem,
+                 const QString& format, Reading reading)
+{
+    QString input = text;
+    QString fmt = format;
+    const bool twelveHour = reading != Reading::DateOnly && HasMeridiemField(format);
+    if (twelveHour) {
+        if (!meridiem.found)
+            return {};
+        input = withoutMark;
+        fmt = WithoutMeridiemField(format);
+    }
+    QDateTime dt;
+    switch (reading) {
+    case Reading::DateAndTime: dt = locale.toDateTime(input, fmt); break;
+    case Reading::DateOnly:
+        if (QDate day = locale.toDate(input, fmt); day.isValid())
+            dt = QDateTime(day, QTime(0, 0));
+        break;
+    case Reading::TimeOnly:
+        // (Qt takes an invalid time for midnight in a QDateTime.)
+        if (QTime time = locale.toTime(input, fmt); time.isValid())
+            dt = QDateTime(ZeroDay(), time);
+        break;
+    }
+    if (!dt.isValid() || !twelveHour)
+        return dt;
+    QTime time = ApplyMeridiem(dt.time(), meridiem);
+    return time.isValid() ? QDateTime(dt.date(), time) : QDateTime();
+}
+
 bool ReadDate(const QString& s, QDateTime& result)
 {
     const QLocale regional;
@@ -494,33 +604,32 @@ bool ReadDate(const QString& s, QDateTime& result)
                              QStringLiteral("h:mm AP")})
         AddWithLenient(timeFormats, f);
 
-    auto accept = [](QDate day, QTime time, bool twoDigitYear, QDateTime& out) {
-        day = WindowYear(day, twoDigitYear);
+    auto accept = [&result](const QDateTime& dt, bool twoDigitYear) {
+        if (!dt.isValid())
+            return false;
+        QDate day = WindowYear(dt.date(), twoDigitYear);
         if (!InRange(day))
             return false;
-        out = QDateTime(day, time);
+        result = QDateTime(day, dt.time());
         return true;
     };
 
     for (const QLocale& locale : {regional, english}) {
-        for (const QString& df : dateFormats) {
-            for (const QString& tf : timeFormats) {
-                for (const QString& joint : {QStringLiteral(" "), QStringLiteral("'T'")}) {
-                    QDateTime dt = locale.toDateTime(s, df + joint + tf);
-                    if (dt.isValid() && accept(dt.date(), dt.time(), TwoDigitYear(df), result))
+        Meridiem meridiem;
+        const QString withoutMark = WithoutMeridiem(s, locale, meridiem);
+        for (const QString& df : dateFormats)
+            for (const QString& tf : timeFormats)
+                for (const QString& joint : {QStringLiteral(" "), QStringLiteral("'T'")})
+                    if (accept(ReadAs(locale, s, withoutMark, meridiem, df + joint + tf, Reading::DateAndTime),
+                               TwoDigitYear(df)))
                         return true;
-                }
-            }
-        }
-        for (const QString& df : dateFormats) {
-            QDate day = locale.toDate(s, df);
-            if (day.isValid() && accept(day, QTime(0, 0), TwoDigitYear(df), result))
+        for (const QString& df : dateFormats)
+            if (accept(ReadAs(locale, s, withoutMark, meridiem, df, Reading::DateOnly), TwoDigitYear(df)))
                 return true;
-        }
         for (const QString& tf : timeFormats) {
-            QTime time = locale.toTime(s, tf);
-            if (time.isValid()) {
-                result = QDateTime(ZeroDay(), time);
+            QDateTime dt = ReadAs(locale, s, withoutMark, meridiem, tf, Reading::TimeOnly);
+            if (dt.isValid()) {
+                result = dt;
                 return true;
             }
         }
