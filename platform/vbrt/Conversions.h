@@ -23,6 +23,7 @@
 //     Double (7 for a Single), the regional decimal separator, no group separators, and the
 //     exponent form ("1E+20", "1.5E-07") for very large or very small values. CStr of a
 //     Boolean: "True" or "False".
+//   - An enumeration value converts as its number.
 //
 // Dates. A VB Date is a QDateTime in local time; an invalid (default-constructed) QDateTime
 // counts as VB's zero date, 30 December 1899 at midnight. Valid years are 100 to 9999.
@@ -35,9 +36,10 @@
 //     forms are ISO 8601's instead: "2026-12-26 15:04:05".
 //   - CDate(text): reads that form back (date and time, date alone, time alone), and also
 //     the regional short time, ISO 8601 ("2026-12-26", "2026-12-26 15:04:05",
-//     "2026-12-26T15:04:05") and 24-hour or AM/PM times. A two-digit year means 1930 to
-//     2029. A date alone is at midnight; a time alone is on the zero day. Text that is no
-//     date raises 13.
+//     "2026-12-26T15:04:05") and 24-hour or AM/PM times (the regional AM/PM texts or the
+//     English ones, in any letter case). Runs of blanks count as one. A two-digit year
+//     means 1930 to 2029. A date alone is at midnight; a time alone is on the zero day.
+//     Text that is no date raises 13.
 //   - CDbl(date) / CDate(double): VB's serial date, days since the zero day with the time
 //     of day as the fraction (whose sign is ignored before the zero day). A serial number
 //     outside the valid years raises 6.

@@ -9,6 +9,11 @@
 // address. All units of one library share that library's answer, so a library that links
 // the runtime sees its own folder, title, version and string table, and another library in
 // the same process sees its own.
+//
+// Call those entry points from code compiled into the library (a .cpp file, or a header
+// function of internal linkage). An inline function of external linkage in a header that
+// several libraries share may be merged across them by the dynamic linker, unless the
+// libraries hide their symbols, and would then answer for another library.
 #include <QString>
 
 #include <cstdint>
