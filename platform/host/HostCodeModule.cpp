@@ -233,7 +233,9 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
         if (from > limit)
             continue;
         qsizetype ms = 0, me = 0;
-        if (FindInLine(line, target, from, limit, l == startLine, wholeWord, matchCase, pattern, ms, me)) {
+        // On the first line an empty match may not sit where the search starts.
+        const bool mustPassFrom = l == startLine && HostColumns::ColumnOfIndex(line, from) <= startColumn;
+        if (FindInLine(line, target, from, limit, mustPassFrom, wholeWord, matchCase, pattern, ms, me)) {
             startLine = l;
             endLine = l;
             startColumn = HostColumns::ColumnOfIndex(line, ms);
