@@ -1,5 +1,6 @@
 #include "vbscript/RegExp.h"
 
+#include "vbscript/JsPattern.h"
 #include "vbscript/MatchList.h"
 #include "vbrt/Error.h"
 
@@ -100,8 +101,10 @@ RegExp::Engine& RegExp::Compiled()
 {
     if (!m_engine) {
         auto e = std::make_unique<Engine>();
+        // PCRE2_UCP gives Unicode case folding; the translated pattern keeps \w, \d, \s
+        // and \b to ASCII, as JavaScript has them.
         uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                           PCRE2_NEVER_UTF | PCRE2_NEVER_BACKSLASH_C;
+                           PCRE2_NEVER_UTF | PCRE2_NEVER_BACKSLASH_C | PCRE2_UCP;
         if (m_ignoreCase)
             options |= PCRE2_CASELESS;
         options |= m_multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
@@ -113,14 +116,16 @@ RegExp::Engine& RegExp::Compiled()
         pcre2_set_bsr(cc, PCRE2_BSR_ANYCRLF);
         int errorCode = 0;
         PCRE2_SIZE errorOffset = 0;
-        e->code = pcre2_compile(Units(m_pattern), static_cast<PCRE2_SIZE>(m_pattern.size()), options, &errorCode,
-                                &errorOffset, cc);
+        const JsPattern translated = TranslateJsPattern(m_pattern);
+        e->code = pcre2_compile(Units(translated.pcre), static_cast<PCRE2_SIZE>(translated.pcre.size()), options,
+                                &errorCode, &errorOffset, cc);
         pcre2_compile_context_free(cc);
 
         if (!e->code) {
             e->error = QStringLiteral("Syntax error in regular expression: %1 at position %2 of the pattern")
                            .arg(Pcre2Message(errorCode))
-                           .arg(static_cast<qulonglong>(errorOffset) + 1);
+                           .arg(static_cast<qulonglong>(
+                                    translated.OriginalPosition(static_cast<qsizetype>(errorOffset)) + 1));
         } else {
             uint32_t captures = 0;
             pcre2_pattern_info(e->code, PCRE2_INFO_CAPTURECOUNT, &captures);

@@ -9,9 +9,13 @@
 // - "." matches any unit except CR and LF. In Multiline mode "^" and "$" match at the start
 //   and end of every line, a line ending at CR, LF or CR LF (never between the CR and the LF
 //   of a pair). Without Multiline, "^" is the start of the text and "$" its very end.
-// - \w, \d and \s are the ASCII classes [A-Za-z0-9_], [0-9] and [ \t\n\v\f\r]; \uhhhh and
-//   \xhh are code units; "[^]" matches any unit and "[]" none; a back reference to a group
-//   that took no part in the match matches the empty text. IgnoreCase folds ASCII letters.
+// - \w, \d and \s are the ASCII classes [A-Za-z0-9_], [0-9] and [ \t\n\v\f\r], \b the
+//   boundary of an ASCII word; \v is the vertical tab; a letter escape JavaScript does not
+//   know is the letter (\A is "A"); \uhhhh and \xhh are code units; "[^]" matches any unit
+//   and "[]" none; a back reference to a group that took no part in the match matches the
+//   empty text. IgnoreCase folds case by Unicode (é and É, Ａ and ａ, Ж and ж).
+//   Beyond JavaScript, group syntax of PCRE2 also works (atomic groups, possessive
+//   quantifiers, inline flags); escapes follow JavaScript throughout.
 // - Execute and Replace with Global on take every match from left to right; after an empty
 //   match the search goes on one unit further (past both units of a CR LF, so that no match
 //   starts inside a line break). With Global off only the first match counts.

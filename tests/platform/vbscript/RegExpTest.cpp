@@ -98,6 +98,21 @@ TEST(RegExpExecute, FindsWhatJavaScriptFinds)
         {"back reference to an unset group is empty", "(a)?b\\1", {}, "b", {{0, 1, "b"}}},
         {"\\w is ASCII", "\\w+", {}, "ab中文_1", {{0, 2, "ab"}, {4, 2, "_1"}}},
         {"\\s is ASCII white space", "\\s", {}, "a\tb\u3000c", {{1, 1, "\t"}}},
+        {"ignore case folds accented letters", "é", {true, false, true}, "xÉ", {{1, 1, "É"}}},
+        {"ignore case folds full-width letters", "ａｂ", {true, false, true}, "ＡＢ", {{0, 2, "ＡＢ"}}},
+        {"ignore case in a Cyrillic range", "[а-я]+", {true, false, true}, "ЖУК", {{0, 3, "ЖУК"}}},
+        {"\\W is not a word unit", "\\W", {}, "a中", {{1, 1, "中"}}},
+        {"\\w inside a class is ASCII", "[\\w]", {}, "中a", {{1, 1, "a"}}},
+        {"\\W inside a class", "[\\W]", {}, "a中", {{1, 1, "中"}}},
+        {"\\d is ASCII", "\\d", {}, "\u0663" "5", {{1, 1, "5"}}},
+        {"\\D inside a class", "[\\D]+", {}, "12ab3", {{2, 2, "ab"}}},
+        {"\\S inside a class", "[\\S]+", {}, " ab ", {{1, 2, "ab"}}},
+        {"\\b is an ASCII word boundary", "\\bab\\b", {}, "中ab中", {{1, 2, "ab"}}},
+        {"\\B between ASCII word units", "a\\Bb", {}, "ab a b", {{0, 2, "ab"}}},
+        {"[\\b] is a backspace", "[\\b]", {}, "a\bb", {{1, 1, "\b"}}},
+        {"\\v is the vertical tab", "\\v", {}, "a\nb\x0B", {{3, 1, "\x0B"}}},
+        {"unknown letter escapes are the letter", "\\A\\Qz", {}, "xAQz", {{1, 3, "AQz"}}},
+        {"no POSIX classes: [ is literal in a class", "[[:alph]]", {}, "[:a]", {{2, 2, "a]"}}},
     };
     for (const ExecuteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,6 +307,17 @@ TEST(RegExpErrors, InvalidPatternsRaise5017WithTheReason)
 
 TEST(RegExpErrors, PositionOfTheFaultIsReported)
 {
+    {
+        // Positions count in the pattern as written.
+        RegExp re;
+        re.setPattern("\\d\\w\\b[");
+        try {
+            re.Test("x");
+            ADD_FAILURE() << "no error";
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.Description().contains("position 8")) << e.what();
+        }
+    }
     RegExp re;
     re.setPattern("ab(cd");
     try {
