@@ -37,7 +37,7 @@ void HostVBE::Init()
     m_projects = std::make_shared<HostVBProjects>(self);
     m_windows = std::make_shared<HostWindows>(self);
     m_mainWindow = std::make_shared<HostWindow>(self, vbide::vbext_wt_MainWindow, MainWindowCaption(m_flavour));
-    m_mainWindow->SetVisibleFromView(true);
+    m_mainWindow->SetVisibleFlag(true);
     m_mainWindow->SetWindowState(vbide::vbext_ws_Normal);
     m_commandBars = std::make_shared<HostCommandBars>(self);
     m_commandBars->Add(QStringLiteral("Menu Bar"));
@@ -184,10 +184,10 @@ void HostVBE::ShowPane(const std::shared_ptr<HostCodePane>& pane)
     const auto& window = pane->CodeWindow();
     if (!m_windows->Contains(window)) {
         m_windows->Append(window);
-        window->SetVisibleFromView(true);
+        window->SetVisibleFlag(true);
         WindowChanged(window, WindowChange::Opened);
     } else if (!window->Visible()) {
-        window->SetVisibleFromView(true);
+        window->SetVisibleFlag(true);
         WindowChanged(window, WindowChange::Visible);
     }
     // The active project follows the code being shown.
@@ -209,7 +209,7 @@ void HostVBE::CloseCodeWindow(const std::shared_ptr<HostCodePane>& pane)
         return;
     const bool wasActive = ActivePane() == pane;
     m_windows->Remove(window);
-    window->SetVisibleFromView(false);
+    window->SetVisibleFlag(false);
     m_paneOrder.erase(std::remove_if(m_paneOrder.begin(), m_paneOrder.end(),
                                      [&](const auto& w) {
                                          auto p = w.lock();

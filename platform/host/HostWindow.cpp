@@ -48,7 +48,14 @@ void HostWindow::SetVisible(bool visible)
 
 void HostWindow::SetVisibleFromView(bool visible)
 {
+    if (m_type == vbide::vbext_wt_CodeWindow) {
+        SetVisible(visible);
+        return;
+    }
+    if (m_visible == visible)
+        return;
     m_visible = visible;
+    Notify(static_cast<int>(WindowChange::Visible));
 }
 
 vbide::vbext_WindowState HostWindow::WindowState()

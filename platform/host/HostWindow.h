@@ -37,9 +37,11 @@ public:
     void SetDocument(ToolDocument document) { m_document = std::move(document); }
     const QString& GuidPosition() const { return m_guidPosition; }
     void SetGuidPosition(const QString& guid) { m_guidPosition = guid; }
-    // Sets the flag as a view reports it (the user closed the window), without asking the
-    // view back.
+    // The user showed or closed the window in a view: the flag follows and the other views
+    // hear of it (a code window closed this way is no longer open).
     void SetVisibleFromView(bool visible);
+    // The flag alone, for the model's own bookkeeping.
+    void SetVisibleFlag(bool visible) { m_visible = visible; }
     void NotifyCaption();
 
 private:

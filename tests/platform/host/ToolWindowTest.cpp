@@ -68,6 +68,13 @@ TEST(ToolWindow, CreatedHiddenWithTheDocumentOfTheFactory)
     EXPECT_EQ(vbe->Windows()->Count(), 1);
     EXPECT_EQ(changes.back(), host::WindowChange::Visible);
 
+    // The user closing the window in a view: the flag follows and views hear of it.
+    window->SetVisible(true);
+    changes.clear();
+    own->SetVisibleFromView(false);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(changes, std::vector<host::WindowChange>{host::WindowChange::Visible});
+
     // A second connection makes another window with the same position identifier.
     std::shared_ptr<void> doc2;
     auto again = vbe->Windows()->CreateToolWindow(addIn, "TrovexForVBA.ResultDialog", "Search result", guid, doc2);
