@@ -169,6 +169,8 @@ void ComboBox::SetText(const QString& text)
 
 void ComboBox::Edited()
 {
+    if (!Combo())
+        return;
     m_listIndex = -1;
     ShowIndex();
     Widget()->setWindowTitle(Edit()->text());
@@ -178,7 +180,7 @@ void ComboBox::Edited()
 
 void ComboBox::Chosen(int index)
 {
-    if (m_quiet || index < 0)
+    if (m_quiet || index < 0 || !Combo())
         return;
     m_listIndex = static_cast<int16_t>(index);
     if (Editable()) {

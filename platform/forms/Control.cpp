@@ -95,6 +95,15 @@ void Control::ReleaseWindow()
     w->setProperty("vbControl", QVariant());
     if (win32::HWND h = win32::HandleFromWidget(w))
         win32::UnregisterWindow(h);
+    // No more events from the window or its parts reach the control.
+    w->blockSignals(true);
+    for (QObject* o : w->findChildren<QObject*>())
+        o->blockSignals(true);
+    if (m_filter) {
+        w->removeEventFilter(m_filter.get());
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->removeEventFilter(m_filter.get());
+    }
     w->hide();
     w->setParent(nullptr);
     w->deleteLater();
@@ -450,7 +459,7 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (!w->hasFocus())
+        if (w != QApplication::focusWidget())
             return false;  // a key passed up from a child: handled where it arose
         auto* ke = static_cast<QKeyEvent*>(event);
         int16_t shift = VbShift(ke->modifiers());
@@ -485,13 +494,19 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusIn:
-        if (w == m_widget)
+    case QEvent::FocusOut: {
+        // The widget that takes the focus for the control (a focus proxy, as a text box's editor).
+        QWidget* target = m_widget;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (w != target)
+            return false;
+        if (event->type() == QEvent::FocusIn)
             GotFocus();
-        return false;
-    case QEvent::FocusOut:
-        if (w == m_widget)
+        else
             LostFocus();
         return false;
+    }
     case QEvent::Resize:
         if (w == m_widget)
             Resized();

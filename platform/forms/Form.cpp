@@ -79,6 +79,8 @@ void Form::LoadForm()
     if (!m_icon.isNull())
         Widget()->setWindowIcon(m_icon);
     m_placed = false;
+    m_shownOnce = false;
+    m_movedByCode = false;
     CreateControls();
     m_loaded = true;
     LoadedForms().push_back(this);
@@ -148,7 +150,11 @@ void Form::Show(int16_t modal, QWidget* owner)
         PlaceAtStartUp();
         m_placed = true;
     }
+    bool first = !w->isVisible() && !m_shownOnce;
     w->show();
+    if (first && m_startUpPosition != vbStartUpManual && !m_movedByCode)
+        PlaceAtStartUp();  // again, now that the window has its frame
+    m_shownOnce = true;
     w->raise();
     w->activateWindow();
     if (modal != vbModal)
@@ -257,6 +263,7 @@ void Form::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t>
             w->resize(cw, ch);
     }
     m_placed = true;  // placed by code: the start-up position no longer applies
+    m_movedByCode = true;
 }
 
 void Form::SetBorderStyle(int16_t style)

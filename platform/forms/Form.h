@@ -104,6 +104,8 @@ private:
     bool m_unloading = false;
     bool m_initialized = false;
     bool m_placed = false;
+    bool m_shownOnce = false;
+    bool m_movedByCode = false;
     int16_t m_borderStyle = vbSizable;
     int16_t m_startUpPosition = vbStartUpManual;
     bool m_showInTaskbar = true;

@@ -92,6 +92,8 @@ void FormBase::InstallWindow(QWidget* w)
 
 void FormBase::DestroyWindow()
 {
+    if (m_window)
+        m_window->hide();  // first, so that removing the controls moves no focus around
     Controls.Clear();
     m_tabOrder.clear();
     m_defaultButton = nullptr;
