@@ -81,10 +81,37 @@ std::shared_ptr<DOMDocument> DOMDocument::Create()
     return doc;
 }
 
+DOMDocument::DOMDocument() : IXMLDOMNode(std::make_shared<DocData>(), nullptr) {}
+
 DOMDocument::DOMDocument(std::shared_ptr<DocData> data) : IXMLDOMNode(std::move(data), nullptr) {}
+
+void DOMDocument::Claim()
+{
+    if (!m_data->owner.expired())
+        return;
+    std::weak_ptr<IXMLDOMNode> self = weak_from_this();
+    if (auto me = self.lock())
+        m_data->owner = std::static_pointer_cast<DOMDocument>(me);
+}
+
+const IXMLDOMParseError& DOMDocument::parseError() const
+{
+    return m_data->parseError;
+}
+
+bool DOMDocument::preserveWhiteSpace() const
+{
+    return m_data->preserveWhiteSpace;
+}
+
+void DOMDocument::setPreserveWhiteSpace(bool on)
+{
+    m_data->preserveWhiteSpace = on;
+}
 
 std::shared_ptr<IXMLDOMElement> DOMDocument::createElement(const QString& tagName)
 {
+    Claim();
     const QByteArray name = tagName.toUtf8();
     if (tagName.isEmpty() || xmlValidateName(BAD_CAST name.constData(), 0) != 0)
         Raise(hr::Fail, QStringLiteral("'%1' is not a valid element name.").arg(tagName));
@@ -98,6 +125,7 @@ std::shared_ptr<IXMLDOMElement> DOMDocument::createElement(const QString& tagNam
 
 std::shared_ptr<IXMLDOMElement> DOMDocument::documentElement() const
 {
+    const_cast<DOMDocument*>(this)->Claim();
     xmlNodePtr root = xmlDocGetRootElement(m_data->doc);
     if (!root)
         return nullptr;
@@ -130,10 +158,10 @@ void DOMDocument::setDocumentElement(const std::shared_ptr<IXMLDOMElement>& elem
 
 bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QString& url, const QString& sourceText)
 {
-    m_parseError = IXMLDOMParseError();
-    m_parseError.url = url;
+    m_data->parseError = IXMLDOMParseError();
+    m_data->parseError.url = url;
     int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    if (!m_preserveWhiteSpace)
+    if (!m_data->preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     if (encoding)
         options |= XML_PARSE_IGNORE_ENC;
@@ -154,12 +182,12 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
             parsed = nullptr;
         }
         if (!parsed) {
-            m_parseError.errorCode = ParseErrorCode(sink.HasError() ? sink.Code() : XML_ERR_DOCUMENT_EMPTY);
-            m_parseError.reason = sink.HasError() ? sink.FirstMessage() : QStringLiteral("Document is empty");
-            m_parseError.line = sink.Line();
-            m_parseError.linepos = sink.Column();
-            m_parseError.srcText = LineOf(sourceText, sink.Line());
-            m_parseError.filepos =
+            m_data->parseError.errorCode = ParseErrorCode(sink.HasError() ? sink.Code() : XML_ERR_DOCUMENT_EMPTY);
+            m_data->parseError.reason = sink.HasError() ? sink.FirstMessage() : QStringLiteral("Document is empty");
+            m_data->parseError.line = sink.Line();
+            m_data->parseError.linepos = sink.Column();
+            m_data->parseError.srcText = LineOf(sourceText, sink.Line());
+            m_data->parseError.filepos =
                 sink.Line() > 0 ? static_cast<int32_t>(LineStart(sourceText, sink.Line()) + std::max(0, sink.Column() - 1)) : 0;
         }
     }
@@ -185,10 +213,10 @@ bool DOMDocument::load(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_parseError = IXMLDOMParseError();
-        m_parseError.errorCode = kObjectNotFound;
-        m_parseError.reason = QStringLiteral("The system cannot locate the object specified.");
-        m_parseError.url = path;
+        m_data->parseError = IXMLDOMParseError();
+        m_data->parseError.errorCode = kObjectNotFound;
+        m_data->parseError.reason = QStringLiteral("The system cannot locate the object specified.");
+        m_data->parseError.url = path;
         xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
         if (!empty)
             vb::RaiseRuntime(vb::rt::OutOfMemory);

@@ -3,7 +3,8 @@
 // from text or a file with parse-error reporting, the markup, saving to a file, and the XSL
 // transformation of the document or of one of its nodes (IXMLDOMNode::transformNode).
 //
-// Create one with DOMDocument::Create().
+// Create one with DOMDocument::Create() or std::make_shared<DOMDocument>(); every object of
+// the same document (as ownerDocument gives it) shares its state.
 #include "msxml/IXMLDOMElement.h"
 #include "msxml/IXMLDOMNode.h"
 #include "msxml/IXMLDOMParseError.h"
@@ -17,7 +18,9 @@ namespace msxml {
 class DOMDocument : public IXMLDOMNode {
 public:
     static std::shared_ptr<DOMDocument> Create();
-    // For Create and for node objects that reach their document; use Create.
+    // A new, empty document.
+    DOMDocument();
+    // The document object of existing document state (for node objects that reach it).
     explicit DOMDocument(std::shared_ptr<DocData> data);
 
     // A new element, not yet in the tree. An invalid name raises E_FAIL.
@@ -34,11 +37,11 @@ public:
     bool loadXML(const QString& text);
     // Parses the file at `path` (its declaration or byte-order mark gives the encoding).
     bool load(const QString& path);
-    const IXMLDOMParseError& parseError() const { return m_parseError; }
+    const IXMLDOMParseError& parseError() const;
 
     // Whether loading keeps text nodes that hold only white space (default false: dropped).
-    bool preserveWhiteSpace() const { return m_preserveWhiteSpace; }
-    void setPreserveWhiteSpace(bool on) { m_preserveWhiteSpace = on; }
+    bool preserveWhiteSpace() const;
+    void setPreserveWhiteSpace(bool on);
 
     // Writes the document to `path` in UTF-8, replacing the file: its XML declaration when
     // the loaded text had one, then its top-level nodes, with nothing added between
@@ -47,9 +50,8 @@ public:
 
 private:
     bool Parse(const QByteArray& bytes, const char* encoding, const QString& url, const QString& sourceText);
-
-    IXMLDOMParseError m_parseError;
-    bool m_preserveWhiteSpace = false;
+    // Makes this object the one that node objects give as their document.
+    void Claim();
 };
 
 }  // namespace msxml

@@ -6,6 +6,8 @@
 // the tree (just created, removed, or a replaced root) is an orphan; it is freed as soon as no
 // node object refers into it, or with the document. loadXML retires the previous xmlDoc the
 // same way. So nothing of libxml2 outlives the last reference, and nothing is freed early.
+#include "msxml/IXMLDOMParseError.h"
+
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -26,7 +28,9 @@ struct DocData {
 
     xmlDocPtr doc = nullptr;      // the current document (never null)
     bool hasDeclaration = false;  // the loaded text began with an XML declaration
-    std::weak_ptr<DOMDocument> owner;
+    std::weak_ptr<DOMDocument> owner;  // the document object, while one exists
+    IXMLDOMParseError parseError;       // of the last load or loadXML
+    bool preserveWhiteSpace = false;
 
     // Node objects alive per libxml2 node.
     void AddRef(xmlNodePtr n);

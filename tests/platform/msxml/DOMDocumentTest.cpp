@@ -169,6 +169,21 @@ TEST(DOMDocumentNodes, RemoveAppendAndRefusedInsertions)
     EXPECT_TRUE(b->getAttribute("empty").isNull());
 }
 
+TEST(DOMDocumentNodes, ANewDocumentIsTheOwnerOfItsNodes)
+{
+    auto doc = std::make_shared<DOMDocument>();
+    doc->setPreserveWhiteSpace(true);
+    EXPECT_FALSE(doc->loadXML("<a>"));
+    ASSERT_TRUE(doc->loadXML("<a> <b/></a>"));
+    auto b = doc->documentElement()->lastChild();
+    ASSERT_TRUE(b);
+    auto owner = b->ownerDocument();
+    EXPECT_EQ(owner.get(), doc.get());
+    EXPECT_EQ(b->parentNode()->parentNode().get(), doc.get());
+    EXPECT_EQ(doc->ownerDocument(), nullptr);
+    EXPECT_EQ(owner->documentElement()->childNodes()->length(), 2);  // the blank kept
+}
+
 TEST(DOMDocumentNodes, NodesOutliveReloadsAndTheDocumentObject)
 {
     std::shared_ptr<IXMLDOMElement> old;

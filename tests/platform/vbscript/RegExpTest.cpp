@@ -328,3 +328,20 @@ TEST(RegExpErrors, PositionOfTheFaultIsReported)
         EXPECT_TRUE(e.Description().contains("parenthesis")) << e.what();
     }
 }
+
+TEST(RegExpErrors, RunawayBacktrackingRaisesInsteadOfHanging)
+{
+    RegExp re;
+    re.setPattern("(a|aa)+$");
+    re.setGlobal(true);
+    const QString text = QString(40, u'a') + "b";
+    try {
+        re.Test(text);
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), 28);
+        EXPECT_TRUE(e.Description().startsWith("Out of stack space")) << e.what();
+    }
+    re.setPattern("a+$");
+    EXPECT_FALSE(re.Test(text));
+}
