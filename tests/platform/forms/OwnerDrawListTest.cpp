@@ -16,6 +16,11 @@
 #include <cstring>
 
 using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 using vb::forms::OwnerDrawComboList;
 
 namespace {

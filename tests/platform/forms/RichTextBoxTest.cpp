@@ -7,6 +7,11 @@
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 using vb::forms::RichTextBox;
 
 namespace {
