@@ -55,8 +55,14 @@ JsPattern TranslateJsPattern(const QString& p)
 
     const qsizetype n = p.size();
     bool inClass = false;
+    bool afterSet = false;  // the last class member was a set such as \d
+    auto setEscapeAt = [&](qsizetype at) {
+        return at + 1 < n && p[at] == u'\\' && QStringView(u"dDwWsS").contains(p[at + 1]);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = p[i];
+        const bool wasAfterSet = afterSet;
+        afterSet = false;
         if (c == u'\\' && i + 1 < n) {
             const QChar d = p[i + 1];
             const char16_t* set = nullptr;
@@ -74,6 +80,7 @@ JsPattern TranslateJsPattern(const QString& p)
             }
             if (set) {
                 put(QStringView(set), i);
+                afterSet = inClass && QStringView(u"dDwWsS").contains(d);
             } else if (d.isLetter() && d.unicode() < 128 && !KnownLetterEscape(d)) {
                 put(QStringView(&p.constData()[i + 1], 1), i);  // an identity escape
             } else {
@@ -85,6 +92,11 @@ JsPattern TranslateJsPattern(const QString& p)
         if (inClass) {
             if (c == u'[') {
                 put(u"\\[", i);
+                continue;
+            }
+            // A hyphen next to a set (as in [\d-z] or [a-\w]) is no range but a hyphen.
+            if (c == u'-' && (wasAfterSet || setEscapeAt(i + 1))) {
+                put(u"\\-", i);
                 continue;
             }
             if (c == u']')

@@ -112,6 +112,11 @@ TEST(RegExpExecute, FindsWhatJavaScriptFinds)
         {"[\\b] is a backspace", "[\\b]", {}, "a\bb", {{1, 1, "\b"}}},
         {"\\v is the vertical tab", "\\v", {}, "a\nb\x0B", {{3, 1, "\x0B"}}},
         {"unknown letter escapes are the letter", "\\A\\Qz", {}, "xAQz", {{1, 3, "AQz"}}},
+        {"a hyphen after a set in a class is a hyphen", "[\\d-z]", {}, "a-5z", {{1, 1, "-"}, {2, 1, "5"}, {3, 1, "z"}}},
+        {"a hyphen before a set in a class is a hyphen", "[a-\\w]", {}, "-a中", {{0, 1, "-"}, {1, 1, "a"}}},
+        {"ranges stay ranges", "[a-c\\d]+", {}, "xab9cz", {{1, 4, "ab9c"}}},
+        {"named groups and their back references", "(?<q>['\"])\\w*\\k<q>", {}, "x = \"ab\" & 'c'",
+         {{4, 4, "\"ab\""}, {11, 3, "'c'"}}},
         {"no POSIX classes: [ is literal in a class", "[[:alph]]", {}, "[:a]", {{2, 2, "a]"}}},
     };
     for (const ExecuteCase& c : cases) {
