@@ -15,6 +15,7 @@
 // Invoke to answer names of its own. Object values travel inside Variants as
 // scripting::ObjectRef.
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
