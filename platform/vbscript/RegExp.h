@@ -6,7 +6,8 @@
 // Length count 16-bit units (a character outside the BMP is two units, as for VB's Len).
 //
 // Rules worth knowing:
-// - "." matches any unit except CR and LF. In Multiline mode "^" and "$" match at the start
+// - "." matches any unit except CR and LF (JavaScript's rule; VBScript's own "." also took
+//   CR, which made "x.$" find "x" plus the CR of a CR LF line). In Multiline mode "^" and "$" match at the start
 //   and end of every line, a line ending at CR, LF or CR LF (never between the CR and the LF
 //   of a pair). Without Multiline, "^" is the start of the text and "$" its very end.
 // - \w, \d and \s are the ASCII classes [A-Za-z0-9_], [0-9] and [ \t\n\v\f\r], \b the
@@ -24,6 +25,8 @@
 //   anything else, "$0" included, is literal.
 // - An invalid pattern raises error 5017 "Syntax error in regular expression" with the
 //   position and reason, from Test, Execute or Replace (setting Pattern never fails).
+//   A pattern that backtracks without end on a text raises error 28 "Out of stack space"
+//   instead of hanging the host.
 //
 // The pattern is compiled (with the JIT where the machine has one) on the first use after
 // Pattern, IgnoreCase or Multiline changed, and kept; assigning a property the value it
