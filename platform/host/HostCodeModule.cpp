@@ -162,29 +162,8 @@ bool HostCodeModule::FindInLine(const CodeLine& line, const QString& target, qsi
 {
     const QStringView text(line.text);
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (pattern) {
-        thread_local std::vector<qsizetype> ends;
-        const QChar first = pattern->FirstLiteral();
-        const QStringView searchable = text.left(limit);
-        for (qsizetype s = from; s <= limit; ++s) {
-            if (!first.isNull()) {
-                s = searchable.indexOf(first, s, cs);
-                if (s < 0)
-                    return false;
-            }
-            pattern->MatchEnds(text, s, limit, ends);
-            for (qsizetype e : ends) {
-                if (mustPassFrom && e <= from)
-                    continue;  // an empty match where the search starts
-                if (wholeWord && !WordBounded(text, s, e))
-                    continue;
-                matchStart = s;
-                matchEnd = e;
-                return true;
-            }
-        }
-        return false;
-    }
+    if (pattern)
+        return pattern->Search(text, from, limit, wholeWord, mustPassFrom, matchStart, matchEnd);
     const qsizetype len = target.size();
     if (len > limit - from)
         return false;

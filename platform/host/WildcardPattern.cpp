@@ -3,6 +3,7 @@
 #include "vbrt/Error.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace host {
 
@@ -102,13 +103,13 @@ bool WildcardPattern::Accepts(const Token& t, char16_t c) const
     return false;
 }
 
-void WildcardPattern::Closure(std::vector<uint8_t>& states) const
+void WildcardPattern::Closure(std::vector<qsizetype>& starts) const
 {
-    // A star may match nothing: its state also stands in the state after it.
+    // A star may match nothing: what stands before it also stands after it.
     const size_t m = m_tokens.size();
     for (size_t k = 0; k < m; ++k)
-        if (states[k] && m_tokens[k].kind == Kind::Star)
-            states[k + 1] = 1;
+        if (m_tokens[k].kind == Kind::Star && starts[k] < starts[k + 1])
+            starts[k + 1] = starts[k];
 }
 
 bool WildcardPattern::CanMatchEmpty() const
@@ -126,40 +127,69 @@ QChar WildcardPattern::FirstLiteral() const
     return QChar();
 }
 
-void WildcardPattern::MatchEnds(QStringView text, qsizetype start, qsizetype limit, std::vector<qsizetype>& ends) const
+bool WildcardPattern::Search(QStringView text, qsizetype from, qsizetype limit, bool wholeWord, bool passFrom,
+                             qsizetype& matchStart, qsizetype& matchEnd) const
 {
-    ends.clear();
+    constexpr qsizetype None = std::numeric_limits<qsizetype>::max();
     const size_t m = m_tokens.size();
-    std::fill(m_cur.begin(), m_cur.end(), 0);
-    m_cur[0] = 1;
-    Closure(m_cur);
-    if (m_cur[m])
-        ends.push_back(start);
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype pos = start; pos < limit; ++pos) {
-        std::fill(m_next.begin(), m_next.end(), 0);
-        bool any = false;
-        const char16_t c = p[pos];
-        for (size_t k = 0; k < m; ++k) {
-            if (!m_cur[k])
-                continue;
-            const Token& t = m_tokens[k];
-            if (t.kind == Kind::Star) {
-                m_next[k] = 1;
-                any = true;
-            } else if (Accepts(t, c)) {
-                m_next[k + 1] = 1;
-                any = true;
+    const qsizetype len = text.size();
+    auto isWord = [](char16_t c) { return c == u'_' || QChar(c).isLetterOrNumber(); };
+    auto startOk = [&](qsizetype s) { return !wholeWord || s == 0 || !isWord(p[s - 1]); };
+    auto endOk = [&](qsizetype e) { return (!passFrom || e > from) && (!wholeWord || e == len || !isWord(p[e])); };
+    const QChar first = FirstLiteral();
+    const QStringView searchable = text.left(limit);
+
+    std::fill(m_cur.begin(), m_cur.end(), None);
+    qsizetype bestStart = None, bestEnd = -1;
+    bool alive = false;  // some partial match is under way
+    for (qsizetype pos = from; pos <= limit; ++pos) {
+        if (!alive && bestStart == None && !first.isNull()) {
+            // Nothing under way: jump to where a match can begin.
+            pos = searchable.indexOf(first, pos, m_matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            if (pos < 0)
+                break;
+        }
+        if (bestStart == None && startOk(pos)) {
+            if (pos < m_cur[0])
+                m_cur[0] = pos;
+            Closure(m_cur);
+        }
+        if (m_cur[m] != None && endOk(pos)) {
+            if (m_cur[m] < bestStart) {
+                bestStart = m_cur[m];
+                bestEnd = pos;
+            } else if (m_cur[m] == bestStart) {
+                bestEnd = pos;
             }
         }
-        if (!any)
+        if (pos == limit)
             break;
+        // One character on: every partial match that can take it.
+        std::fill(m_next.begin(), m_next.end(), None);
+        alive = false;
+        const char16_t c = p[pos];
+        for (size_t k = 0; k < m; ++k) {
+            const qsizetype s = m_cur[k];
+            if (s == None || s > bestStart)
+                continue;  // a later start cannot beat the match found
+            const Token& t = m_tokens[k];
+            const size_t to = t.kind == Kind::Star ? k : (Accepts(t, c) ? k + 1 : m + 1);
+            if (to <= m && s < m_next[to]) {
+                m_next[to] = s;
+                alive = true;
+            }
+        }
         Closure(m_next);
         m_cur.swap(m_next);
-        if (m_cur[m])
-            ends.push_back(pos + 1);
+        if (!alive && bestStart != None)
+            break;
     }
-    std::reverse(ends.begin(), ends.end());
+    if (bestStart == None)
+        return false;
+    matchStart = bestStart;
+    matchEnd = bestEnd;
+    return true;
 }
 
 }  // namespace host

@@ -21,9 +21,11 @@ public:
     // Whether the pattern can match the empty text.
     bool CanMatchEmpty() const;
 
-    // The ends of every match that starts at `start` and ends at `limit` or before, longest
-    // first. Empty when none starts there.
-    void MatchEnds(QStringView text, qsizetype start, qsizetype limit, std::vector<qsizetype>& ends) const;
+    // The leftmost match in text[from, limit), and of those starting there the longest, in
+    // one pass over the text. With `wholeWord` no word character may touch the match; with
+    // `passFrom` an empty match at `from` does not count.
+    bool Search(QStringView text, qsizetype from, qsizetype limit, bool wholeWord, bool passFrom,
+                qsizetype& matchStart, qsizetype& matchEnd) const;
     // The first character a match must start with, or a null QChar when it can start with
     // more than one.
     QChar FirstLiteral() const;
@@ -43,13 +45,14 @@ private:
 
     bool Accepts(const Token& t, char16_t c) const;
     char16_t Fold(char16_t c) const;
-    void Closure(std::vector<uint8_t>& states) const;
+    void Closure(std::vector<qsizetype>& starts) const;
 
     QString m_pattern;
     bool m_matchCase;
     std::vector<Token> m_tokens;
-    mutable std::vector<uint8_t> m_cur;
-    mutable std::vector<uint8_t> m_next;
+    // Per state of the pattern: the earliest start of a partial match in that state.
+    mutable std::vector<qsizetype> m_cur;
+    mutable std::vector<qsizetype> m_next;
 };
 
 }  // namespace host
