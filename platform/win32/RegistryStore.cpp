@@ -606,14 +606,11 @@ bool RegistryStore::SetString(HKEY root, const QString& path, const QString& nam
                               DWORD type)
 {
     const KeyId r = RootId(root);
-    if (!r)
+    if (!r || !IsText(type))
         return false;
     Value v;
     v.type = type;
-    if (IsText(type))
-        v.text = value;
-    else
-        v.bytes = value.toUtf8();
+    v.text = value;
     // Another process may delete the key between its creation and the write: try once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         KeyId id = 0;

@@ -90,7 +90,8 @@ public:
     bool KeyExists(HKEY root, const QString& path);
     // A REG_SZ or REG_EXPAND_SZ value; nothing when the key or value is missing or of another type.
     std::optional<QString> GetString(HKEY root, const QString& path, const QString& name);
-    // Writes a text value (REG_SZ unless told otherwise), creating the key path as needed.
+    // Writes a text value, REG_SZ or REG_EXPAND_SZ (any other type fails), creating the key
+    // path as needed.
     bool SetString(HKEY root, const QString& path, const QString& name, const QString& value,
                    DWORD type = REG_SZ);
     // A REG_DWORD value; nothing when missing or of another type.
