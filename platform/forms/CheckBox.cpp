@@ -17,6 +17,8 @@ namespace {
 class VbCheckBox : public QCheckBox {
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+    // The whole control answers the mouse, not only its box and caption.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 Qt::CheckState StateOf(int16_t v)

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace vb::forms {
@@ -294,6 +295,13 @@ void Control::Move(int32_t left, std::optional<int32_t> top, std::optional<int32
     int w = width ? PixelsFromTwips(*width) : g.width();
     int h = height ? PixelsFromTwips(*height) : g.height();
     m_widget->setGeometry(x, y, w, h);
+    // A window that is not on screen yet still learns its new size at once, as in Windows
+    // (Qt would only tell it when it is shown).
+    if (!m_widget->isVisible() && QSize(w, h) != g.size()) {
+        QResizeEvent e(QSize(w, h), g.size());
+        QApplication::sendEvent(m_widget, &e);
+        m_widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 QFont Control::Font() const

@@ -6,6 +6,7 @@
 #include "forms/Input.h"
 #include "forms/Menu.h"
 #include "vbrt/Error.h"
+#include "win32/WindowFunctions.h"
 #include "win32/WindowTable.h"
 
 #include <QApplication>
@@ -216,7 +217,9 @@ void FormBase::PopupMenu(Menu& menu, int16_t flags, std::optional<float> x, std:
 {
     std::optional<QPoint> at;
     if (x || y) {
-        QPoint cursor = Widget()->mapFromGlobal(QCursor::pos());
+        win32::POINT mouse;
+        QPoint global = win32::GetCursorPos(&mouse) ? QPoint(mouse.x, mouse.y) : QCursor::pos();
+        QPoint cursor = Widget()->mapFromGlobal(global);
         int px = x ? PixelsFromTwips(*x) : cursor.x();
         int py = y ? PixelsFromTwips(*y) : cursor.y();
         at = Widget()->mapToGlobal(QPoint(px, py));

@@ -2,6 +2,7 @@
 
 #include "forms/ControlCollection.h"
 #include "forms/FormBase.h"
+#include "win32/WindowFunctions.h"
 
 #include <QAction>
 #include <QCursor>
@@ -19,6 +20,15 @@ PopupMenuHook& Hook()
 {
     static PopupMenuHook hook;
     return hook;
+}
+
+// The mouse position as the platform reports it (tests may place it).
+QPoint MousePosition()
+{
+    win32::POINT p;
+    if (win32::GetCursorPos(&p))
+        return QPoint(p.x, p.y);
+    return QCursor::pos();
 }
 
 }  // namespace
@@ -107,7 +117,7 @@ void Menu::Popup(FormBase& window, int16_t /*flags*/, std::optional<QPoint> at, 
     if (const PopupMenuHook& hook = Hook()) {
         chosen = hook(*this, popup);
     } else {
-        QAction* a = popup.exec(at ? *at : QCursor::pos());
+        QAction* a = popup.exec(at ? *at : MousePosition());
         chosen = ItemOf(a);
     }
     if (!chosen)

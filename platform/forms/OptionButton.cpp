@@ -23,6 +23,7 @@ protected:
         if (userSelect)
             userSelect();
     }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "forms/Timer.h"
 #include "forms/UserDocument.h"
 #include "vbrt/Error.h"
+#include "win32/WindowFunctions.h"
 #include "win32/WindowTable.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -328,6 +330,89 @@ TEST_F(FormGeometry, TwipsAndPixels)
     f.UnloadForm();
 }
 
+TEST_F(FormGeometry, BorderStylesAndTaskBar)
+{
+    struct Case {
+        int16_t style;
+        bool showInTaskbar;
+        Qt::WindowType type;
+        bool fixed, frameless, minMax;
+    };
+    const Case cases[] = {
+        {vbSizable, true, Qt::Window, false, false, true},
+        {vbFixedDialog, true, Qt::Dialog, true, false, false},
+        {vbFixedToolWindow, true, Qt::Tool, true, false, false},
+        {vbSizableToolWindow, true, Qt::Tool, false, false, false},
+        {vbBSNone, true, Qt::Window, true, true, false},
+        {vbFixedSingle, false, Qt::Dialog, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TestForm f;
+        f.SetBorderStyle(c.style);
+        f.SetShowInTaskbar(c.showInTaskbar);
+        f.SetClientSize(1500, 750);
+        f.Show();
+        QWidget* w = f.Widget();
+        EXPECT_EQ(w->windowType(), c.type);
+        EXPECT_EQ(w->minimumSize() == w->maximumSize(), c.fixed);
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.minMax);
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowCloseButtonHint), !c.frameless);
+        EXPECT_EQ(f.ScaleWidth(), 1500);
+        EXPECT_TRUE(f.Visible());
+        f.UnloadForm();
+    }
+}
+
+TEST_F(FormGeometry, ResizeAndActivateEvents)
+{
+    TestForm f;
+    std::vector<QString> seen;
+    auto a = f.Resize.Connect([&] { seen.push_back(QStringLiteral("Resize %1").arg(f.ScaleWidth())); });
+    auto b = f.Activate.Connect([&] { seen.push_back(QStringLiteral("Activate")); });
+    f.SetClientSize(1500, 750);
+    f.Show();
+    f.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()));
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), QStringLiteral("Resize 1500"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), QStringLiteral("Activate")), seen.end());
+    seen.clear();
+    f.SetClientSize(3000, 750);
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Resize 3000")});
+    f.UnloadForm();
+}
+
+TEST_F(FormGeometry, PictureBoxIsAContainerWithResize)
+{
+    TestForm f;
+    std::shared_ptr<PictureBox> pic;
+    std::shared_ptr<Label> inside;
+    f.build = [&](TestForm& t) {
+        pic = t.Add<PictureBox>(QStringLiteral("picIcon"));
+        pic->SetBorderStyle(0);
+        inside = t.Add<Label>(QStringLiteral("lblInside"), pic.get());
+        inside->Move(150, 150, 300, 300);
+    };
+    vb::forms::Load(f);
+    int resizes = 0;
+    auto c = pic->Resize.Connect([&] { ++resizes; });
+    pic->Move(0, 0, 1500, 900);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(pic->ScaleWidth(), 1500);
+    EXPECT_EQ(pic->ScaleHeight(), 900);
+    EXPECT_EQ(inside->Widget()->parentWidget(), pic->Widget());
+    EXPECT_EQ(inside->Container(), pic.get());
+    // Moving a control from one container to another keeps its place within the container.
+    inside->SetContainer(nullptr);
+    EXPECT_EQ(inside->Widget()->parentWidget(), f.Widget());
+    EXPECT_EQ(inside->Left(), 150);
+    EXPECT_THROW(pic->SetContainer(inside.get()), vb::Error);
+    f.UnloadForm();
+}
+
 TEST_F(FormGeometry, CentredOnTheScreen)
 {
     TestForm f;
@@ -584,12 +669,18 @@ TEST_F(PopupMenus, RealPopupClosesOnEscape)
     f.Show();
     int clicks = 0;
     auto a = item->Click.Connect([&] { ++clicks; });
-    QTimer::singleShot(0, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
+    win32::SetCursorPosForTesting(win32::POINT{200, 150});
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shownAt = popup->pos();
             QTest::keyClick(popup, Qt::Key_Escape);
+        }
     });
     f.PopupMenu(*root);
+    win32::SetCursorPosForTesting(std::nullopt);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(shownAt, QPoint(200, 150));  // at the mouse position
     QTimer::singleShot(0, [] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             QTest::keyClick(popup, Qt::Key_Down);

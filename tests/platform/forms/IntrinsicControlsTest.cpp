@@ -5,6 +5,7 @@
 #include "forms/ControlArray.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
+#include "forms/DataObject.h"
 #include "forms/Label.h"
 #include "forms/OptionButton.h"
 #include "forms/TextBox.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -506,6 +510,147 @@ TEST_F(IntrinsicControls, TabIndexRenumbers)
     Focus(*form->cmdCancel);
     QTest::keyClick(FocusTarget(), Qt::Key_Tab);
     EXPECT_TRUE(form->cmbSearch->Widget()->hasFocus());
+}
+
+// The search dialog drives its comment box through three states from its own Click handler:
+// the value it sets raises a nested Click inside the setting call, which a counter ignores.
+TEST_F(IntrinsicControls, CheckBoxCycledByItsOwnClickHandler)
+{
+    CheckBox& chk = *form->chkIgnoreComment;
+    int16_t state = 0;
+    int16_t reentry = 0;
+    std::vector<QString> seen;
+    auto c = chk.Click.Connect([&] {
+        seen.push_back(QStringLiteral("click %1 depth %2").arg(chk.Value()).arg(reentry));
+        if (reentry > 0)
+            return;
+        ++reentry;
+        state = static_cast<int16_t>((state + 1) % 3);
+        chk.SetValue(state);
+        --reentry;
+    });
+    std::vector<int16_t> values;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(chk.Widget(), Qt::LeftButton);
+        values.push_back(chk.Value());
+    }
+    EXPECT_EQ(values, (std::vector<int16_t>{1, 2, 0}));
+    // Click 1 ticks the box itself (no nested Click: the value is already 1); click 2 clears
+    // it and the handler makes it grey; click 3 ticks the grey box and the handler clears it.
+    std::vector<QString> expected = {QStringLiteral("click 1 depth 0"), QStringLiteral("click 0 depth 0"),
+                                     QStringLiteral("click 2 depth 1"), QStringLiteral("click 1 depth 0"),
+                                     QStringLiteral("click 0 depth 1")};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(IntrinsicControls, CheckBoxArrayCarriesTheIndex)
+{
+    ControlArray<CheckBox> chkFlag(*form, QStringLiteral("chkFlag"));
+    for (int16_t i = 1; i <= 2; ++i)
+        chkFlag.Load(i)->Move(120, 2000 + 300 * i, 1000, 255);
+    std::vector<int16_t> clicked;
+    auto c = chkFlag.Click.Connect([&](int16_t index) { clicked.push_back(index); });
+    chkFlag(2).SetValue(1);
+    QTest::mouseClick(chkFlag(1).Widget(), Qt::LeftButton);
+    EXPECT_EQ(clicked, (std::vector<int16_t>{2, 1}));
+    EXPECT_EQ(chkFlag.LBound(), 1);
+    EXPECT_EQ(chkFlag.UBound(), 2);
+}
+
+// Text dropped on a combo box whose drop mode is manual reaches OLEDragDrop, not the edit.
+TEST_F(IntrinsicControls, PlainTextDroppedOnTheCombo)
+{
+    ComboBox& c = *form->cmbSearch;
+    std::vector<QString> seen;
+    auto link = c.OLEDragDrop.Connect([&](DataObject& data, int32_t& effect, int16_t, int16_t, float, float) {
+        seen.push_back(data.GetFormat(vbCFText) ? QStringLiteral("text ") + data.GetData(vbCFText)
+                                                : QStringLiteral("no text"));
+        seen.push_back(QStringLiteral("effect %1").arg(effect));
+        if (data.GetFormat(vbCFText))
+            c.SetText(data.GetData(vbCFText));
+    });
+    auto drop = [&](QMimeData& mime) {
+        QWidget* target = c.Edit();
+        QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        bool accepted = enter.isAccepted();
+        QDropEvent dropEvent(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        return accepted;
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("dropped"));
+    EXPECT_FALSE(c.Edit()->acceptDrops());  // no drop mode: the edit takes no drops
+    c.SetOLEDropMode(vbOLEDropManual);
+    EXPECT_TRUE(drop(text));
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("x"));
+    drop(image);
+    std::vector<QString> expected = {QStringLiteral("text dropped"), QStringLiteral("effect 1"), QStringLiteral("no text"),
+                                     QStringLiteral("effect 1")};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(c.Text(), QStringLiteral("dropped"));  // once: the edit did not insert it too
+    try {
+        DataObject empty;
+        empty.GetData(vbCFText);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), 461);
+    }
+}
+
+TEST_F(IntrinsicControls, LabelCursorAndMouseMove)
+{
+    Label& lbl = *form->lblMatch;
+    QPixmap image(32, 32);
+    image.fill(Qt::white);
+    QCursor link(image, 6, 0);
+    lbl.SetMouseIcon(link);
+    lbl.SetMousePointer(vbCustom);
+    EXPECT_EQ(lbl.Widget()->cursor().hotSpot(), QPoint(6, 0));
+    EXPECT_EQ(lbl.Widget()->cursor().shape(), Qt::BitmapCursor);
+    lbl.SetMousePointer(vbHourglass);
+    EXPECT_EQ(lbl.Widget()->cursor().shape(), Qt::WaitCursor);
+    std::vector<QString> moves;
+    auto c = lbl.MouseMove.Connect([&](int16_t button, int16_t, float x, float y) {
+        moves.push_back(QStringLiteral("%1 %2 %3").arg(button).arg(x).arg(y));
+    });
+    QTest::mouseMove(lbl.Widget(), QPoint(3, 4));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), QStringLiteral("0 45 60"));
+}
+
+TEST_F(IntrinsicControls, LabelAlignmentAndAutoSize)
+{
+    Label& lbl = *form->lblMatch;
+    lbl.SetAlignment(vbRightJustify);
+    EXPECT_TRUE(lbl.LabelWidget()->alignment() & Qt::AlignRight);
+    lbl.SetAutoSize(true);
+    lbl.SetCaption(QStringLiteral("A much longer caption than before"));
+    int wide = lbl.Width();
+    lbl.SetCaption(QStringLiteral("A"));
+    EXPECT_LT(lbl.Width(), wide);
+    lbl.SetCaption(QStringLiteral("line one\r\nline two"));
+    EXPECT_EQ(lbl.DisplayText(), QStringLiteral("line one\nline two"));
+    EXPECT_EQ(lbl.Caption(), QStringLiteral("line one\r\nline two"));
+}
+
+TEST_F(IntrinsicControls, FocusOnAHiddenOrDisabledControlRaises5)
+{
+    form->txtNote->SetVisible(false);
+    try {
+        form->txtNote->SetFocus();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), 5);
+    }
+    form->cmdSearch->SetEnabled(false);
+    EXPECT_THROW(form->cmdSearch->SetFocus(), vb::Error);
+    EXPECT_FALSE(form->cmdSearch->Enabled());
+    form->frameArea->SetEnabled(false);
+    EXPECT_TRUE(form->optArea(0).Enabled());  // its own property stays
+    EXPECT_FALSE(form->optArea(0).Widget()->isEnabled());
 }
 
 TEST(TextBoxText, MultiLineCountsLineBreaksAsCrLf)
