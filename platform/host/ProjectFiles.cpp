@@ -303,6 +303,10 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
     cf.header = bytes.left(pos);
     if (type == vbide::vbext_ct_VBForm)
         type = FormType(cf.header);
+    // A class exported from an Office document's own module (a workbook, a sheet) names the
+    // document's class as its base.
+    if (type == vbide::vbext_ct_ClassModule && cf.header.toLower().contains("attribute vb_base"))
+        type = vbide::vbext_ct_Document;
     if (name.isEmpty())
         name = QFileInfo(path).completeBaseName();
 

@@ -242,6 +242,28 @@ TEST(ProjectFiles, LoadsAFolderAsOneProject)
     EXPECT_EQ(p->VBComponents()->Item(3)->Name(), "ucBox");
 }
 
+TEST(ProjectFiles, OfficeModulesGetTheirOwnTypes)
+{
+    const QString dir = TestDir("VBAProject");
+    WriteBytes(dir + "/ThisWorkbook.cls",
+               "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+               "Attribute VB_Name = \"ThisWorkbook\"\r\n"
+               "Attribute VB_Base = \"0{00020819-0000-0000-C000-000000000046}\"\r\n"
+               "Attribute VB_PredeclaredId = True\r\n"
+               "Private Sub Workbook_Open()\r\nEnd Sub\r\n");
+    WriteBytes(dir + "/UserForm1.frm",
+               "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} UserForm1\r\n"
+               "   Caption         =   \"UserForm1\"\r\nEnd\r\n"
+               "Attribute VB_Name = \"UserForm1\"\r\nOption Explicit\r\n");
+    auto vbe = host::HostVBE::Create(host::HostFlavour::VBA);
+    auto p = vbe->LoadProject(dir);
+    ASSERT_EQ(p->VBComponents()->Count(), 2);
+    EXPECT_EQ(p->VBComponents()->Item("ThisWorkbook")->Type(), vbide::vbext_ct_Document);
+    EXPECT_EQ(p->VBComponents()->Item("ThisWorkbook")->CodeModule()->Lines(1, 1), "Private Sub Workbook_Open()");
+    EXPECT_EQ(p->VBComponents()->Item("UserForm1")->Type(), vbide::vbext_ct_MSForm);
+    EXPECT_EQ(p->VBComponents()->Item("UserForm1")->CodeModule()->Lines(1, 1), "Option Explicit");
+}
+
 TEST(ProjectFiles, UnreadableOrBrokenFilesGiveAnErrorNamingTheFile)
 {
     const QString dir = TestDir("broken");
