@@ -250,6 +250,7 @@ void OwnerDrawComboList::Paint(QPainter& painter, const QRect& area)
     const win32::HDC dc = win32::CreateDCForPainter(&painter);
     if (!dc)
         return;
+    ++m_painting;
     const bool enabled = m_view->isEnabled();
     const bool focused = m_view->hasFocus();
     auto draw = [&](int32_t index, const QRect& r, bool selected, bool focus) {
@@ -271,6 +272,7 @@ void OwnerDrawComboList::Paint(QPainter& painter, const QRect& area)
                 break;  // a handler removed lines
         }
     }
+    --m_painting;
     win32::DeleteDC(dc);
 }
 
@@ -383,7 +385,12 @@ int OwnerDrawComboList::ListBoxItemAt(QPoint clientPos) const
 void OwnerDrawComboList::ListBoxSetHorizontalExtent(int pixels)
 {
     m_horizontalExtent = std::max(0, pixels);
-    UpdateScrollBars();
+    // A line's handler sets the extent while the list paints; the scroll bar may not change
+    // the client area under the painter.
+    if (m_painting)
+        m_view->UpdateScrollBarsLater();
+    else
+        UpdateScrollBars();
     m_view->viewport()->update();
 }
 

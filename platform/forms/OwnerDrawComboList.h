@@ -115,6 +115,7 @@ private:
     int16_t m_borderStyle = 1;
     bool m_dragging = false;
     int m_updatingScrollBars = 0;
+    int m_painting = 0;
 };
 
 }  // namespace vb::forms

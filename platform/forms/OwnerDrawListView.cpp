@@ -3,6 +3,7 @@
 #include "forms/OwnerDrawComboList.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +19,17 @@ OwnerDrawListView::OwnerDrawListView(OwnerDrawComboList* owner) : m_owner(owner)
     viewport()->setBackgroundRole(QPalette::Base);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void OwnerDrawListView::UpdateScrollBarsLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_owner)
+                m_owner->UpdateScrollBars();
+        },
+        Qt::QueuedConnection);
 }
 
 void OwnerDrawListView::paintEvent(QPaintEvent* event)

@@ -13,6 +13,8 @@ public:
     explicit OwnerDrawListView(OwnerDrawComboList* owner);
     // The control is going; from now on the view only paints its background.
     void Detach() { m_owner = nullptr; }
+    // Brings the scroll bars up to date once the current event (a paint) is done.
+    void UpdateScrollBarsLater();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

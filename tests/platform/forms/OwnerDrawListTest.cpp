@@ -270,3 +270,32 @@ TEST_F(OwnerDrawListTest, DrawItemPaintsNormalAndBoldSegments)
     win32::DeleteObject(windowBrush);
     win32::DeleteObject(highlightBrush);
 }
+
+TEST_F(OwnerDrawListTest, ExtentSetWhileDrawingWidensTheScrollRangeAfterThePaint)
+{
+    MakeList(4);
+    int widest = 0;
+    auto conn = list->DrawItem.Connect([&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t,
+                                           int32_t, bool) {
+        const int extent = 400 + 100 * index;  // every line wider than the client area
+        if (extent > widest) {
+            widest = extent;
+            int16_t zero = 0;
+            win32::SendMessageA(list->hWnd(), win32::LB_SETHORIZONTALEXTENT, static_cast<win32::WPARAM>(widest),
+                                reinterpret_cast<win32::LPARAM>(&zero));
+        }
+    });
+    list->View()->viewport()->repaint();
+    EXPECT_EQ(widest, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->ListBoxHorizontalExtent(), 700);
+    EXPECT_EQ(list->View()->horizontalScrollBar()->maximum(), 700 - list->View()->viewport()->width());
+    // Scrolled to the right, the lines are drawn from a negative left edge.
+    std::vector<int32_t> lefts;
+    conn = list->DrawItem.Connect([&](int32_t, win32::HDC, bool, bool, int32_t left, int32_t, int32_t, int32_t,
+                                      bool) { lefts.push_back(left); });
+    list->View()->horizontalScrollBar()->setValue(50);
+    list->View()->viewport()->repaint();
+    ASSERT_FALSE(lefts.empty());
+    EXPECT_EQ(lefts.front(), -50);
+}

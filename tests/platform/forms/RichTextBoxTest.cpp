@@ -164,6 +164,18 @@ TEST(RichTextBoxTest, FormatSetAtTheCaretGoesToTheInsertedText)
         EXPECT_EQ(looks[i].color, match ? vb::forms::vbRed : inserted ? vb::forms::vbBlue : vb::forms::vbBlack);
         EXPECT_EQ(looks[i].bold, match);
     }
+
+    // The next round starts black and plain again, though the caret stood in blue text.
+    box->SetSelStart(17);
+    ASSERT_EQ(box->SelColor(), vb::forms::vbBlue);
+    box->SetText(QString());
+    box->SetSelBold(false);
+    box->SetSelColor(vb::forms::vbBlack);
+    box->SetText(u"a = b"_s);
+    for (const CharLook& look : LookOfEachChar(*box)) {
+        EXPECT_EQ(look.color, vb::forms::vbBlack);
+        EXPECT_FALSE(look.bold);
+    }
 }
 
 TEST(RichTextBoxTest, LockedStopsTheUserButNotTheProgram)

@@ -258,3 +258,22 @@ TEST_F(TabControlTest, OnlyTheSelectedTabsPanelShowsInTheClientArea)
     EXPECT_FALSE(panels[0]->Widget()->isVisible());
     EXPECT_FALSE(panels[1]->Widget()->isVisible());
 }
+
+TEST_F(TabControlTest, HandlerMayMoveTheSelectionWhileItIsBeingSelected)
+{
+    // As the page manager does: the new-tab tab, once selected, hands the selection on to the
+    // last page; the click is still reported for the tab that was clicked.
+    auto one = AddPage(u"Search1"_s);
+    one->SetSelected(true);
+    auto c = tabs->TabSelected.Connect([&](std::shared_ptr<DTab> t) {
+        if (t && t->Key() == u"AddNewTab"_s)
+            one->SetSelected(true);
+    });
+    log.clear();
+    auto newTab = tabs->Tabs().Item(u"AddNewTab"_s);
+    QTest::mouseClick(tabs->Bar(), Qt::LeftButton, {}, CentreOf(*newTab));
+    EXPECT_EQ(log, (QStringList{u"selected AddNewTab"_s, u"selected Search1"_s, u"click AddNewTab 1 0"_s}));
+    EXPECT_TRUE(one->Selected());
+    EXPECT_EQ(tabs->Bar()->currentIndex(), 0);
+    EXPECT_TRUE(panels[0]->Widget()->isVisible());
+}
