@@ -1,0 +1,39 @@
+#pragma once
+// A dockable tool window made by an add-in through CreateToolWindow: it holds the document the
+// add-in's class factory made, is shown and hidden as the window object's Visible says, and
+// the user may close it, which sets Visible false in the model.
+#include <QDockWidget>
+#include <QPointer>
+
+#include <memory>
+
+namespace host {
+class HostWindow;
+}
+
+namespace ide {
+
+class ToolWindowDock : public QDockWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* WindowClass = "DockingView";
+
+    explicit ToolWindowDock(std::shared_ptr<host::HostWindow> window, QWidget* parent = nullptr);
+    ~ToolWindowDock() override;
+
+    const std::shared_ptr<host::HostWindow>& Window() const { return m_window; }
+    // Follows the window object: caption and visibility.
+    void ShowModel();
+    // The window is gone from the model: give the document back and go.
+    void Release();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::shared_ptr<host::HostWindow> m_window;
+    QPointer<QWidget> m_document;
+    bool m_fromModel = false;
+};
+
+}  // namespace ide
