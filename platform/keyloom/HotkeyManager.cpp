@@ -142,6 +142,8 @@ void HotkeyManager::EditKey(const std::shared_ptr<IHotkey>& hotkey, int32_t keyC
     auto own = m_hotkeys.Own(hotkey);
     if (!own)
         vb::RaiseRuntime(vb::rt::InvalidProcedureCall, {}, QStringLiteral("Keyloom"));
+    if (keyCode < 0 || keyCode > 255 || shift < 0 || shift > 7)
+        vb::RaiseRuntime(vb::rt::InvalidPropertyValue, {}, QStringLiteral("Keyloom"));
     if (keyCode == 0)
         shift = 0;
     if (keyCode != 0) {
