@@ -22,6 +22,11 @@ struct ComponentFile {
     QString lineBreak = QStringLiteral("\r\n");
     bool endsWithBreak = true;   // whether the last line of code ends with a line break
     std::vector<MemberAttribute> memberAttributes;
+    // The entry of the project file that names this component: its line (0-based, -1 for
+    // none), its key, and the file as the entry writes it.
+    int projectLine = -1;
+    QString projectKey;
+    QString projectFileText;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "host/HostVBProjects.h"
 #include "host/HostWindow.h"
 #include "host/HostCodePane.h"
+#include "host/ProjectFiles.h"
 
 namespace host {
 
@@ -93,6 +94,8 @@ void HostVBProject::Save()
 {
     for (const auto& c : m_components->List())
         c->Save();
+    if (m_projectFile)
+        ProjectFiles::SaveProjectFile(*this);
 }
 
 }  // namespace host

@@ -2,6 +2,11 @@
 #include "core/support/vbide/VBIDEConstants.h"
 #include "core/support/vbide/VBProject.h"
 
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
 namespace host {
 
 class HostVBComponent;
@@ -24,6 +29,17 @@ public:
 
     const std::shared_ptr<HostVBComponents>& Components() const { return m_components; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    // The project file's lines as read, written back with the names of the project and its
+    // modules when they change.
+    struct ProjectFileText {
+        QStringList lines;
+        QString lineBreak = QStringLiteral("\r\n");
+        bool endsWithBreak = true;
+        int nameLine = -1;
+        std::vector<int> componentLines;  // the lines that name components
+    };
+    void SetProjectFileText(ProjectFileText text) { m_projectFile = std::move(text); }
+    const std::optional<ProjectFileText>& ProjectFile() const { return m_projectFile; }
     // A new component at the end, holding `code` (CR LF between lines). Resource files and
     // related documents have no code.
     std::shared_ptr<HostVBComponent> AddComponent(const QString& name, vbide::vbext_ComponentType type,
@@ -42,6 +58,7 @@ private:
     QString m_name;
     QString m_fileName;
     std::shared_ptr<HostVBComponents> m_components;
+    std::optional<ProjectFileText> m_projectFile;
 };
 
 }  // namespace host

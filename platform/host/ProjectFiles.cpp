@@ -110,7 +110,14 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
         int line;
     };
     std::vector<Entry> entries;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    HostVBProject::ProjectFileText fileText;
+    fileText.lineBreak = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString body = text;
+    fileText.endsWithBreak = body.endsWith(fileText.lineBreak);
+    if (fileText.endsWithBreak)
+        body.chop(fileText.lineBreak.size());
+    const QStringList lines = body.split(fileText.lineBreak);
+    fileText.lines = lines;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& l = lines[i];
         if (l.trimmed().isEmpty() || l.trimmed().startsWith(u'['))
@@ -127,6 +134,7 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
             sawType = true;
         if (key == u"name") {
             project->SetName(Unquote(e.value));
+            fileText.nameLine = e.line - 1;
             continue;
         }
         vbide::vbext_ComponentType type;
@@ -169,19 +177,27 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
         if (file.isEmpty())
             BadFormat(path, QStringLiteral("line %1 names no file").arg(e.line));
         const QString resolved = Resolve(baseDir, file);
+        std::shared_ptr<HostVBComponent> component;
         if (type == vbide::vbext_ct_ResFile || type == vbide::vbext_ct_RelatedDocument) {
             if (!QFileInfo::exists(resolved))
                 RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1', named in '%2'")
                                                          .arg(QDir::toNativeSeparators(resolved),
                                                               QDir::toNativeSeparators(path)));
-            auto c = project->AddComponent(QFileInfo(resolved).fileName(), type);
+            component = project->AddComponent(QFileInfo(resolved).fileName(), type);
             ComponentFile cf;
             cf.path = resolved;
-            c->SetFile(std::move(cf));
-            continue;
+            component->SetFile(std::move(cf));
+        } else {
+            component = LoadComponent(project, resolved, type, name);
         }
-        LoadComponent(project, resolved, type, name);
+        ComponentFile cf = *component->File();
+        cf.projectLine = e.line - 1;
+        cf.projectKey = e.key;
+        cf.projectFileText = named ? e.value.mid(e.value.indexOf(u';') + 1) : e.value;
+        component->SetFile(std::move(cf));
+        fileText.componentLines.push_back(e.line - 1);
     }
+    project->SetProjectFileText(std::move(fileText));
     if (!sawType && entries.empty())
         BadFormat(path, QStringLiteral("the project file is empty"));
     return project;
@@ -404,12 +420,80 @@ QByteArray ProjectFiles::FileBytes(HostVBComponent& component)
     return out;
 }
 
+void ProjectFiles::SaveProjectFile(HostVBProject& project)
+{
+    const auto& pf = project.ProjectFile();
+    if (!pf)
+        return;
+    QStringList lines = pf->lines;
+    std::vector<bool> keep(static_cast<size_t>(lines.size()), true);
+    // Entries of components no longer in the project go.
+    for (int i : pf->componentLines)
+        if (i >= 0 && i < lines.size())
+            keep[static_cast<size_t>(i)] = false;
+    for (const auto& c : project.Components()->List()) {
+        const auto& cf = c->File();
+        if (!cf || cf->projectLine < 0 || cf->projectLine >= lines.size())
+            continue;
+        keep[static_cast<size_t>(cf->projectLine)] = true;
+        const QString key = cf->projectKey.toLower();
+        if (key != u"module" && key != u"class")
+            continue;  // only these entries carry the name
+        const QString& old = pf->lines[cf->projectLine];
+        const QString current = old.left(old.indexOf(u'=') + 1) + c->Name() + u';' + cf->projectFileText;
+        // The entry keeps its own spelling while the name is the same.
+        const QString oldName = old.mid(old.indexOf(u'=') + 1).section(u';', 0, 0).trimmed();
+        if (oldName != c->Name())
+            lines[cf->projectLine] = current;
+    }
+    if (pf->nameLine >= 0 && pf->nameLine < lines.size()) {
+        const QString& old = pf->lines[pf->nameLine];
+        if (Unquote(old.mid(old.indexOf(u'=') + 1)) != project.Name())
+            lines[pf->nameLine] = old.left(old.indexOf(u'=') + 1) + u'"' + project.Name() + u'"';
+    }
+    QStringList out;
+    for (int i = 0; i < lines.size(); ++i)
+        if (keep[static_cast<size_t>(i)])
+            out << lines[i];
+    if (out == pf->lines)
+        return;
+    QString text = out.join(pf->lineBreak);
+    if (pf->endsWithBreak)
+        text += pf->lineBreak;
+    WriteAtomically(project.FileName(), win32::ToAnsi(text));
+    auto updated = *pf;
+    updated.lines = out;
+    // Line numbers of the entries after a removed one move up.
+    std::vector<int> moved(static_cast<size_t>(lines.size()), -1);
+    for (int i = 0, j = 0; i < lines.size(); ++i)
+        if (keep[static_cast<size_t>(i)])
+            moved[static_cast<size_t>(i)] = j++;
+    if (updated.nameLine >= 0)
+        updated.nameLine = moved[static_cast<size_t>(updated.nameLine)];
+    std::vector<int> kept;
+    for (int i : updated.componentLines)
+        if (i >= 0 && i < lines.size() && moved[static_cast<size_t>(i)] >= 0)
+            kept.push_back(moved[static_cast<size_t>(i)]);
+    updated.componentLines = kept;
+    for (const auto& c : project.Components()->List()) {
+        if (!c->File() || c->File()->projectLine < 0 || c->File()->projectLine >= lines.size())
+            continue;
+        ComponentFile cf = *c->File();
+        cf.projectLine = moved[static_cast<size_t>(cf.projectLine)];
+        c->SetFile(std::move(cf));
+    }
+    project.SetProjectFileText(std::move(updated));
+}
+
 void ProjectFiles::SaveComponent(HostVBComponent& component)
 {
     if (!component.File() || !component.Module())
         return;
-    const QString path = component.File()->path;
-    const QByteArray bytes = FileBytes(component);
+    WriteAtomically(component.File()->path, FileBytes(component));
+}
+
+void ProjectFiles::WriteAtomically(const QString& path, const QByteArray& bytes)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         RaiseHostError(vb::rt::PathFileAccessError,

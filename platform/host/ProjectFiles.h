@@ -29,6 +29,9 @@ public:
     // Writes the component's file: its header as read, then its code; atomically, through a
     // temporary file renamed over the old one. Raises error 75 naming the file on failure.
     static void SaveComponent(HostVBComponent& component);
+    // Writes the project file again when the name of the project or of a module it names has
+    // changed, or a component was removed; otherwise leaves it alone.
+    static void SaveProjectFile(HostVBProject& project);
     // The bytes the component's file holds when saved.
     static QByteArray FileBytes(HostVBComponent& component);
 
@@ -37,6 +40,7 @@ private:
     static std::shared_ptr<HostVBProject> LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path);
     static QByteArray ReadFile(const QString& path);
     static QString Resolve(const QString& baseDir, QString relative);
+    static void WriteAtomically(const QString& path, const QByteArray& bytes);
 };
 
 }  // namespace host

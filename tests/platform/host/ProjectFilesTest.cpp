@@ -222,10 +222,27 @@ TEST(ProjectFiles, AnEditIsSavedWithTheHeaderUnchanged)
     EXPECT_EQ(Comp(again, "modMain")->Module()->Lines(2, 1), "' 新的注释");
     EXPECT_EQ(Comp(again, "clsItem")->Module()->Text(), cls->Module()->Text());
 
-    // A renamed component carries its new name in its file.
+    // A renamed component carries its new name in its file and in the project file; a
+    // renamed project too; a removed component leaves the project file.
     mod->SetName("modStart");
+    p->SetName("NewShop");
+    p->RemoveComponent(Comp(p, "ucBox"));
     p->Save();
     EXPECT_TRUE(ReadBytes(fx.dir + "/modMain.bas").startsWith("Attribute VB_Name = \"modStart\"\r\n"));
+    QByteArray expectedVbp = kVbp;
+    expectedVbp.replace("Module=modMain; modMain.bas", "Module=modStart; modMain.bas");
+    expectedVbp.replace("Name=\"SampleShop\"", "Name=\"NewShop\"");
+    expectedVbp.replace("UserControl=ucBox.ctl\r\n", "");
+    EXPECT_EQ(ReadBytes(fx.dir + "/Shop.vbp"), expectedVbp);
+    auto third = host::HostVBE::Create(host::HostFlavour::VB6)->LoadProject(fx.dir + "/Shop.vbp");
+    EXPECT_EQ(third->Name(), "NewShop");
+    EXPECT_EQ(third->VBComponents()->Count(), 5);
+    EXPECT_EQ(third->VBComponents()->Item(2)->Name(), "modStart");
+    // Saving again after the lines moved changes nothing more.
+    Comp(p, "clsItem")->SetName("clsThing");
+    p->Save();
+    expectedVbp.replace("Class=clsItem; Classes\\CLSITEM.CLS", "Class=clsThing; Classes\\CLSITEM.CLS");
+    EXPECT_EQ(ReadBytes(fx.dir + "/Shop.vbp"), expectedVbp);
 }
 
 TEST(ProjectFiles, LoadsAFolderAsOneProject)
