@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QTimer>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -249,4 +254,48 @@ TEST(ProgressBarTest, ValueFillsItsShareOfTheRange)
     bar->SetValue(50);
     EXPECT_DOUBLE_EQ(bar->Fraction(), 0.25);
     EXPECT_EQ(ErrorOf([&] { bar->SetMin(300); }), 380);
+}
+
+// The real dialog, answered by code as a user would answer it.
+TEST(CommonDialogReal, SaveDialogReturnsTheChosenFileOrCancels)
+{
+    CommonDialogSeam::Reset();
+    const QString dir = qEnvironmentVariable("TROVEX_TEST_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    auto dialog = std::make_shared<CommonDialog>();
+    dialog->SetInitDir(dir);
+    dialog->SetFilter(u"Extensible markup language (*.XML)|*.XML|All files|*.*"_s);
+    dialog->SetFilterIndex(1);
+    dialog->SetDefaultExt(u".XML"_s);
+    dialog->SetDialogTitle(u"Save as ..."_s);
+    dialog->SetCancelError(true);
+
+    QString title;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!fd) {
+                ADD_FAILURE() << "no file dialog shown";
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+                return;
+            }
+            title = fd->windowTitle();
+            if (accept) {
+                fd->selectFile(u"report"_s);
+                static_cast<QDialog*>(fd)->accept();
+            } else {
+                fd->reject();
+            }
+        });
+    };
+    answer(true);
+    dialog->ShowSave();
+    EXPECT_EQ(title, u"Save as ..."_s);
+    EXPECT_EQ(QFileInfo(dialog->FileName()).absoluteFilePath(), QDir(dir).absoluteFilePath(u"report.XML"_s));
+    EXPECT_EQ(dialog->FilterIndex(), 1);
+
+    answer(false);
+    EXPECT_EQ(ErrorOf([&] { dialog->ShowSave(); }), vb::rt::CancelSelected);
+    EXPECT_EQ(QFileInfo(dialog->FileName()).fileName(), u"report.XML"_s);
 }
