@@ -5,6 +5,7 @@
 #include "vbrt/Error.h"
 
 #include <QCheckBox>
+#include <QShortcutEvent>
 
 namespace vb::forms {
 
@@ -19,6 +20,18 @@ protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
     // The whole control answers the mouse, not only its box and caption.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    // An access key (Alt+letter) clicks at once, as VB does, rather than after an animation.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            if (isEnabled() && isVisible()) {
+                setFocus(Qt::ShortcutFocusReason);
+                click();
+            }
+            return true;
+        }
+        return QCheckBox::event(e);
+    }
 };
 
 Qt::CheckState StateOf(int16_t v)

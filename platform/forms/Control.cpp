@@ -30,27 +30,6 @@ Control* ControlOf(const QWidget* w)
     return static_cast<Control*>(w->property("vbControl").value<void*>());
 }
 
-Qt::CursorShape ShapeOf(int16_t pointer)
-{
-    switch (pointer) {
-    case vbArrow: return Qt::ArrowCursor;
-    case vbCrosshair: return Qt::CrossCursor;
-    case vbIbeam: return Qt::IBeamCursor;
-    case vbSizePointer:
-    case vbSizeAll: return Qt::SizeAllCursor;
-    case vbSizeNESW: return Qt::SizeBDiagCursor;
-    case vbSizeNS: return Qt::SizeVerCursor;
-    case vbSizeNWSE: return Qt::SizeFDiagCursor;
-    case vbSizeWE: return Qt::SizeHorCursor;
-    case vbUpArrow: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case vbNoDrop: return Qt::ForbiddenCursor;
-    case vbArrowHourglass: return Qt::BusyCursor;
-    case vbArrowQuestion: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
-
 }  // namespace
 
 class Control::Filter : public QObject {
@@ -326,7 +305,7 @@ void Control::SetMousePointer(int16_t pointer)
     else if (pointer == vbCustom)
         m_widget->setCursor(m_mouseIcon);
     else
-        m_widget->setCursor(QCursor(ShapeOf(pointer)));
+        m_widget->setCursor(QCursor(CursorShapeOf(pointer)));
 }
 
 void Control::SetMouseIcon(const QCursor& cursor)

@@ -95,6 +95,14 @@ bool Form::UnloadForm(int16_t unloadMode)
     QueryUnload(cancel, unloadMode);
     if (cancel != 0 || !m_loaded)
         return !m_loaded;
+    // The forms it owns go first (their windows would go with its own); one that refuses
+    // keeps this one loaded too.
+    if (HasWindow()) {
+        QWidget* mine = Widget();
+        for (Form* owned : Forms())
+            if (owned != this && owned->m_owner == mine && !owned->UnloadForm(vbFormOwner))
+                return false;
+    }
     cancel = 0;
     Unload(cancel);
     if (cancel != 0 || !m_loaded)

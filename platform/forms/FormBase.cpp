@@ -173,10 +173,8 @@ void FormBase::SetMousePointer(int16_t pointer)
         w->unsetCursor();
     else if (pointer == vbCustom)
         w->setCursor(m_mouseIcon);
-    else if (pointer == vbHourglass)
-        w->setCursor(Qt::WaitCursor);
     else
-        w->setCursor(Qt::ArrowCursor);
+        w->setCursor(CursorShapeOf(pointer));
 }
 
 void FormBase::SetMouseIcon(const QCursor& cursor)

@@ -15,6 +15,9 @@ int16_t VbKeyCode(int qtKey, bool keypad = false);
 int QtKey(int16_t vbKeyCode);
 // vbShiftMask, vbCtrlMask and vbAltMask.
 int16_t VbShift(Qt::KeyboardModifiers modifiers);
+// The Qt cursor of a MousePointer value (vbArrow, vbHourglass, ...; vbDefault and vbCustom
+// give the arrow: the caller uses the default or its MouseIcon for those).
+Qt::CursorShape CursorShapeOf(int16_t mousePointer);
 // vbLeftButton, vbRightButton and vbMiddleButton: of one button, or of the buttons held down.
 int16_t VbButton(Qt::MouseButton button);
 int16_t VbButtons(Qt::MouseButtons buttons);

@@ -4,6 +4,7 @@
 #include "forms/FormBase.h"
 
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 namespace vb::forms {
 
@@ -24,6 +25,19 @@ protected:
             userSelect();
     }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    // An access key (Alt+letter) clicks at once, as VB does, rather than after an animation.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            if (isEnabled() && isVisible()) {
+                setFocus(Qt::ShortcutFocusReason);
+                click();
+            }
+            return true;
+        }
+        return QRadioButton::event(e);
+    }
+
 };
 
 }  // namespace

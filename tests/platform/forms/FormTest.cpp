@@ -255,6 +255,31 @@ TEST_F(FormLifecycle, ModalFormOwnedByAnotherWindow)
     owner.UnloadForm();
 }
 
+TEST_F(FormLifecycle, OwnedFormsUnloadWithTheirOwner)
+{
+    TestForm owner(QStringLiteral("frmSearchDialog"));
+    owner.Show();
+    TestForm owned(QStringLiteral("frmCodePreview"));
+    owned.Show(vbModeless, &owner);
+    owner.log.clear();
+    owned.log.clear();
+    owned.cancelQuery = 1;  // an owned form that refuses keeps its owner loaded
+    vb::forms::Unload(owner);
+    EXPECT_TRUE(owner.IsLoaded());
+    EXPECT_TRUE(owned.IsLoaded());
+    EXPECT_EQ(owned.log, std::vector<QString>{QStringLiteral("QueryUnload 5")});
+    owned.cancelQuery = 0;
+    owner.log.clear();
+    owned.log.clear();
+    vb::forms::Unload(owner);
+    EXPECT_FALSE(owner.IsLoaded());
+    EXPECT_FALSE(owned.IsLoaded());
+    std::vector<QString> expected = {QStringLiteral("QueryUnload 5"), QStringLiteral("Unload")};
+    EXPECT_EQ(owned.log, expected);
+    expected = {QStringLiteral("QueryUnload 1"), QStringLiteral("Unload")};
+    EXPECT_EQ(owner.log, expected);
+}
+
 TEST_F(FormLifecycle, LoadedFormsOfOneLibraryInLoadOrder)
 {
     TestForm a(QStringLiteral("a")), b(QStringLiteral("b")), host(QStringLiteral("host"));

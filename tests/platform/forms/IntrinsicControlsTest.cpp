@@ -266,6 +266,16 @@ const std::vector<EventCase>& Cases()
          [](EventForm& f) { QTest::mouseClick(f.cmdSearch->Widget(), Qt::LeftButton); }, {"cmdSearch.Click pressed=1"}},
         {"button Value set by code clicks it", nullptr, [](EventForm& f) { f.cmdCancel->SetValue(true); },
          {"cmdCancel.Click pressed=1"}},
+        {"an access key clicks its button at once", [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_S, Qt::AltModifier); }, {"cmdSearch.Click pressed=1"}},
+        {"an access key ticks its check box", [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_I, Qt::AltModifier); }, {"chk.Click 1"}},
+        {"an access key selects its option button",
+         [](EventForm& f) {
+             f.optArea(1).SetCaption(QStringLiteral("&Project"));
+             Focus(*f.txtNote);
+         },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_P, Qt::AltModifier); }, {"optArea.Click 1 01000"}},
         {"a label raises Click on a mouse click", nullptr,
          [](EventForm& f) { QTest::mouseClick(f.lblMatch->Widget(), Qt::LeftButton); }, {"lbl.Click"}},
         {"text set by code raises Change; the same text again does not", nullptr,
