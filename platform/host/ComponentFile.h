@@ -11,10 +11,13 @@
 namespace host {
 
 struct ComponentFile {
+    // An attribute of a procedure or a variable ("Attribute Name.VB_... = ..."), which the
+    // file keeps right after the statement that declares it and the IDE does not show.
     struct MemberAttribute {
-        QString procName;                      // the procedure the attribute follows
+        QString procName;  // the procedure it follows; empty for a variable
         vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-        QString text;                          // the whole "Attribute Name.VB_... = ..." line
+        QString anchor;    // for a variable: the text of the line it follows
+        QString text;      // the whole line
     };
 
     QString path;                // the file, absolute

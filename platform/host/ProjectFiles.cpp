@@ -338,10 +338,15 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
     QStringList kept;
     QString procName;
     vbide::vbext_ProcKind procKind = vbide::vbext_pk_Proc;
+    static const QRegularExpression memberAttribute(QStringLiteral("^Attribute\\s+[^\\s=.]+\\.[^\\s=]+\\s*="),
+                                                    QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& l = lines[i];
-        if (!procName.isEmpty() && l.startsWith(QLatin1String("Attribute "), Qt::CaseInsensitive)) {
-            cf.memberAttributes.push_back({procName, procKind, l});
+        if (!kept.isEmpty() && memberAttribute.match(l).hasMatch()) {
+            if (!procName.isEmpty())
+                cf.memberAttributes.push_back({procName, procKind, QString(), l});
+            else
+                cf.memberAttributes.push_back({QString(), vbide::vbext_pk_Proc, kept.back(), l});
             continue;
         }
         kept.push_back(l);
@@ -401,14 +406,19 @@ QByteArray ProjectFiles::FileBytes(HostVBComponent& component)
             code += cf.lineBreak + lines[j].text;
         }
         i = j;
-        QString n;
-        vbide::vbext_ProcKind k;
-        if (cf.memberAttributes.empty() || ProcedureTable::IsBlankOrComment(statement) ||
-            !ProcedureTable::ParseHeader(statement, n, k))
+        if (cf.memberAttributes.empty())
             continue;
+        QString n;
+        vbide::vbext_ProcKind k = vbide::vbext_pk_Proc;
+        const bool header = !ProcedureTable::IsBlankOrComment(statement) && ProcedureTable::ParseHeader(statement, n, k);
         for (size_t a = 0; a < cf.memberAttributes.size(); ++a) {
             const auto& attr = cf.memberAttributes[a];
-            if (!used[a] && attr.kind == k && attr.procName.compare(n, Qt::CaseInsensitive) == 0) {
+            if (used[a])
+                continue;
+            const bool mine = attr.procName.isEmpty()
+                                  ? (!header && attr.anchor == lines[j].text)
+                                  : (header && attr.kind == k && attr.procName.compare(n, Qt::CaseInsensitive) == 0);
+            if (mine) {
                 code += cf.lineBreak + attr.text;
                 used[a] = true;
             }

@@ -53,6 +53,8 @@ const char* kClass =
     "Option Explicit\r\n"
     "Private mValue As Long\r\n"
     "\r\n"
+    "Private WithEvents mTimer As Timer\r\n"
+    "Attribute mTimer.VB_VarHelpID = -1\r\n"
     "Public Property Get Value() As Long\r\n"
     "Attribute Value.VB_UserMemId = 0\r\n"
     "    Value = mValue\r\n"
@@ -158,9 +160,10 @@ TEST(ProjectFiles, LoadsAProjectFileWithItsComponentsInOrder)
     EXPECT_EQ(mod->Lines(2, 2), "' 全局常量：商店的名字\r\nPublic Const SHOP_NAME As String = \"Trovex 小店\"");
     auto cls = Comp(p, "clsItem")->Module();
     EXPECT_EQ(cls->Lines(1, 1), "Option Explicit");
-    EXPECT_EQ(cls->Lines(4, 2), "Public Property Get Value() As Long\r\n    Value = mValue");
+    EXPECT_EQ(cls->Lines(4, 3), "Private WithEvents mTimer As Timer\r\nPublic Property Get Value() As Long\r\n    Value = mValue");
     EXPECT_FALSE(cls->Lines(1, cls->CountOfLines()).contains("Attribute"));
-    EXPECT_EQ(cls->ProcCountLines("Value", vbide::vbext_pk_Get), 4);
+    EXPECT_EQ(cls->ProcStartLine("Value", vbide::vbext_pk_Get), 5);
+    EXPECT_EQ(cls->ProcCountLines("Value", vbide::vbext_pk_Get), 3);
     auto frm = Comp(p, "frmMain")->Module();
     EXPECT_EQ(frm->CountOfLines(), 5);
     EXPECT_EQ(frm->Lines(3, 1), "Private Sub cmdFind_Click()");
