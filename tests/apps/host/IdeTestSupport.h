@@ -15,6 +15,7 @@
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
 #include "host/HostWindow.h"
+#include "vbrt/MsgBox.h"
 #include "vbrt/MsgBoxSeam.h"
 #include "win32/Acp.h"
 #include "win32/RegistryStore.h"
