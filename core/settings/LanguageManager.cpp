@@ -1,0 +1,72 @@
+#include "core/settings/LanguageManager.h"
+
+#include "core/settings/IniFile.h"
+#include "forms/Form.h"
+#include "scripting/FileSystemObject.h"
+#include "vbrt/App.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Error.h"
+#include "vbrt/LoadResString.h"
+
+#if __has_include("core/addin/Connect.h")
+#include "core/addin/Connect.h"
+#define TROVEX_HAS_CONNECT 1
+#endif
+#if __has_include("core/support/IResultListDoc.h")
+#include "core/support/IResultListDoc.h"
+#endif
+
+namespace {
+
+const QString IniSection = QStringLiteral("Language Setting");
+const QString IniKey = QStringLiteral("Language");
+
+}  // namespace
+
+LanguageManager::LanguageManager()
+{
+    Language = 0;
+    Ini().SetINIFileName(gobjFileSystem()->BuildPath(vb::App().Path(), QStringLiteral("config.ini")));
+    Language = vb::CLng(Ini().GetIniKey(IniSection, IniKey, QStringLiteral("0")));
+}
+
+LanguageManager::~LanguageManager()
+{
+    try {
+        Ini().WriteIniKey(IniSection, IniKey, QString::number(Language));
+    } catch (...) {
+    }
+}
+
+IniFile& LanguageManager::Ini()
+{
+    if (!mobjIni)
+        mobjIni = std::make_unique<IniFile>();
+    return *mobjIni;
+}
+
+QString LanguageManager::ConfigFileName()
+{
+    return Ini().INIFileName();
+}
+
+void LanguageManager::UpdateAllUI()
+{
+    for (vb::forms::Form* form : Globals::LoadedForms())
+        UpdateUI(form);
+    UpdateUI(gobjResultDoc);
+#ifdef TROVEX_HAS_CONNECT
+    UpdateUI(gobjConnect);
+#endif
+}
+
+QString LanguageManager::GetString(int32_t lngID, const QVariantList& args)
+{
+    const int64_t offset = static_cast<int64_t>(Language) * 1000;
+    if (offset < INT32_MIN || offset > INT32_MAX)
+        vb::RaiseRuntime(vb::rt::Overflow);
+    const int64_t id = static_cast<int64_t>(lngID) + offset;
+    if (id < INT32_MIN || id > INT32_MAX)
+        vb::RaiseRuntime(vb::rt::Overflow);
+    return Globals::FormatString(vb::LoadResString(static_cast<int32_t>(id)), args);
+}

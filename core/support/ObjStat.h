@@ -1,0 +1,44 @@
+#pragma once
+// Live-instance counts per class name, one table per library. Each counted class registers
+// itself when it is created and unregisters itself when it is destroyed; the easiest way is a
+// member of type ObjStatEntry, declared first so that it lives as long as the object:
+//
+//     class GlobalSetting {
+//         ObjStatEntry mobjStat{"GlobalSetting"};
+//         ...
+//
+// A class name has an entry only while its count is not 0.
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace ObjStat {
+
+// Adds delta to the count of the class; removes the entry when the count reaches 0.
+void CountObject(const QString& className, int16_t delta);
+void RegisterObject(const QString& className);
+void UnregisterObject(const QString& className);
+
+// The live count of a class (0 when it has no entry) and the whole table, for looking at.
+int32_t Count(const QString& className);
+std::map<QString, int32_t> Table();
+
+}  // namespace ObjStat
+
+// Counts one instance for its lifetime: registers in its constructor (an error there fails the
+// creation of the owner) and unregisters in its destructor, ignoring errors. Copying an owner
+// counts the copy as a new instance.
+class ObjStatEntry {
+public:
+    explicit ObjStatEntry(const char* className);
+    explicit ObjStatEntry(QString className);
+    ObjStatEntry(const ObjStatEntry& other);
+    ObjStatEntry& operator=(const ObjStatEntry&) { return *this; }
+    ~ObjStatEntry();
+
+    const QString& ClassName() const { return m_className; }
+
+private:
+    QString m_className;
+};
