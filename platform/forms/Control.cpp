@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
@@ -93,8 +94,22 @@ void Control::WatchInput(QWidget* w)
 {
     if (!w || !m_filter)
         return;
-    w->installEventFilter(m_filter.get());
+    w->setProperty("vbInputOf", QVariant::fromValue<void*>(this));
     w->setMouseTracking(true);
+    WatchKeys(w);
+}
+
+void Control::WatchKeys(QWidget* w)
+{
+    // Every part of the control takes keys for it, down to widgets its parts make later; the
+    // windows of other controls inside a container are theirs.
+    if (Control* owner = ControlOf(w); owner && owner != this)
+        return;
+    w->removeEventFilter(m_filter.get());
+    w->installEventFilter(m_filter.get());
+    for (QObject* child : w->children())
+        if (child->isWidgetType())
+            WatchKeys(static_cast<QWidget*>(child));
 }
 
 win32::HWND Control::hWnd() const
@@ -401,6 +416,33 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
         QPointF p = (w == m_widget) ? pos : QPointF(w->mapTo(m_widget, pos.toPoint()));
         return QPointF(p.x() * TwipsPerPixel, p.y() * TwipsPerPixel);
     };
+
+    if (event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            WatchKeys(static_cast<QWidget*>(child));
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove ||
+        event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+        // Mouse and drops: only the widgets the control named (WatchInput).
+        if (w->property("vbInputOf").value<void*>() != this)
+            return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
+        // A mouse event that one part ignored goes on to the part's parent (as a copy with the
+        // same time and screen position): it counts once per control.
+        auto* me = static_cast<QMouseEvent*>(event);
+        QPoint global = me->globalPosition().toPoint();
+        if (me->timestamp() == m_lastMouseTime && event->type() == m_lastMouseType && global == m_lastMousePos &&
+            me->timestamp() != 0)
+            return false;
+        m_lastMousePos = global;
+        m_lastMouseTime = me->timestamp();
+        m_lastMouseType = event->type();
+    }
 
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

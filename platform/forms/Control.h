@@ -143,7 +143,10 @@ public:
         OLEDragDrop;
 
 protected:
-    // Inner widgets whose input counts as the control's (the edit field of a combo box).
+    // Inner widgets whose mouse, key and drop input counts as the control's (the edit field of
+    // a combo box). The control's own widget is watched from the start. Keys are taken from
+    // every widget inside the control as well (also those made later, but not the windows of
+    // other controls in a container), so that the form's key preview sees them.
     void WatchInput(QWidget* w);
     // When true, a left-button press and release inside the control raises Click.
     void SetClickOnMouseUp(bool on) { m_clickOnMouseUp = on; }
@@ -170,6 +173,7 @@ private:
     QWidget* ContainerWidget();
     // Hides the window, forgets its handle and deletes it once its events are done.
     void ReleaseWindow();
+    void WatchKeys(QWidget* w);
 
     QPointer<QWidget> m_widget;
     std::unique_ptr<Filter> m_filter;
@@ -189,6 +193,9 @@ private:
     int16_t m_mousePointer = 0;
     QCursor m_mouseIcon;
     int16_t m_oleDropMode = 0;
+    QPoint m_lastMousePos;
+    quint64 m_lastMouseTime = 0;
+    int m_lastMouseType = 0;
     int32_t m_backColor = int32_t(0x8000000F);
     int32_t m_foreColor = int32_t(0x80000012);
 };

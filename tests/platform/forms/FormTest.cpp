@@ -770,6 +770,54 @@ private:
     std::vector<vb::Connection> m_links;
 };
 
+// A control made of parts, made after it was placed (as a list with its viewport): the mouse
+// of a part it names is the control's, raised once although the part passes it on; the keys of
+// every part are the control's, and the document previews them.
+class PartsControl : public Control {
+public:
+    PartsControl() : Control(new QWidget, QStringLiteral("TestParts")) {}
+    QPushButton* part = nullptr;
+    QPushButton* other = nullptr;
+
+protected:
+    void Attached() override
+    {
+        part = new QPushButton(QStringLiteral("part"), Widget());
+        part->setGeometry(0, 0, 40, 20);
+        part->show();
+        WatchInput(part);
+        other = new QPushButton(QStringLiteral("other"), Widget());
+        other->setGeometry(0, 30, 40, 20);
+        other->show();
+    }
+};
+
+TEST(UserDocumentHost, PartsOfAControlCountAsTheControl)
+{
+    ResultDocument doc;
+    doc.SetKeyPreview(true);
+    auto parts = doc.Add<PartsControl>(QStringLiteral("lstResult"));
+    parts->Move(0, 0, 1500, 1500);
+    QWidget* w = doc.Widget();
+    w->resize(200, 200);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    std::vector<QString> seen;
+    auto a = parts->MouseDown.Connect([&](int16_t button, int16_t, float x, float y) {
+        seen.push_back(QStringLiteral("down %1 %2 %3").arg(button).arg(x).arg(y));
+    });
+    auto b = doc.KeyDown.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("doc key %1").arg(code)); });
+    auto c = parts->KeyDown.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("list key %1").arg(code)); });
+    QTest::mouseClick(parts->part, Qt::RightButton, {}, QPoint(2, 3));
+    parts->other->setFocus();
+    QTest::keyClick(parts->other, Qt::Key_Return);
+    std::vector<QString> expected = {QStringLiteral("down 2 30 45"), QStringLiteral("doc key 13"),
+                                     QStringLiteral("list key 13")};
+    EXPECT_EQ(seen, expected);
+    w->hide();
+}
+
 TEST(UserDocumentHost, ShownInsideAHostWindow)
 {
     ResultDocument doc;
