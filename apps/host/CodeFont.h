@@ -1,6 +1,6 @@
 #pragma once
-// The fixed-pitch font of the code windows: one that renders Chinese text in the same grid
-// (a double-width character takes two columns, as it does in the host's columns).
+// The fixed-pitch font of the code windows, one that also draws Chinese text (the sample and
+// the add-in's texts are Chinese); the faces after the first serve characters it lacks.
 #include <QFont>
 
 namespace ide {

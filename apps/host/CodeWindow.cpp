@@ -1,9 +1,11 @@
 #include "apps/host/CodeWindow.h"
 
 #include "apps/host/CodeFont.h"
+#include "apps/host/ComponentIcons.h"
 #include "apps/host/VbHighlighter.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCodePane.h"
+#include "host/HostVBComponent.h"
 #include "host/HostVBE.h"
 #include "host/HostWindow.h"
 #include "vbrt/Error.h"
@@ -51,7 +53,9 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     m_editor->setFrameShape(QFrame::NoFrame);
     new VbHighlighter(m_editor->document());
     setWidget(m_editor);
-    setWindowIcon(QIcon());
+    if (auto module = m_pane->Module())
+        if (auto component = module->Component())
+            setWindowIcon(ComponentIcons::ForType(component->Type()));
     resize(720, 460);
 
     {

@@ -290,6 +290,8 @@ void MainFrame::UpdateTitle()
     // The model's main window carries the title; the frame shows the model's caption.
     vbe->Main()->SetCaption(Title());
     setWindowTitle(vbe->Main()->Caption());
+    auto project = vbe->ActiveVBProject();
+    m_explorerDock->setWindowTitle(project ? tr("Project - %1").arg(project->Name()) : tr("Project"));
 }
 
 void MainFrame::UpdateCaret()

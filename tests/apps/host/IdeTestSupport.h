@@ -14,6 +14,7 @@
 #include "host/HostVBComponents.h"
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
+#include "host/HostVBProjects.h"
 #include "host/HostWindow.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/MsgBoxSeam.h"
