@@ -350,16 +350,31 @@ bool OwnerDrawComboList::ViewKey(QKeyEvent& event)
 
 bool OwnerDrawComboList::FilterEvent(QObject* watched, QEvent* event)
 {
-    // Mouse input arrives through the client area (in its pixels); the frame itself has none.
-    if (watched != m_view)
-        return false;
+    // Mouse input counts only in the client area, in its pixels, and is raised by this
+    // control itself; the frame has none, and the scroll bars' input is theirs alone (the
+    // non-client area of a list box).
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return true;
+    case QEvent::MouseMove: break;
     default: return false;
     }
+    auto& me = *static_cast<QMouseEvent*>(event);
+    if (watched == m_view)
+        return true;
+    if (watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: ViewMousePress(me); break;
+        case QEvent::MouseButtonRelease: ViewMouseRelease(me); break;
+        case QEvent::MouseButtonDblClick: ViewDoubleClick(me); break;
+        default: ViewMouseMove(me); break;
+        }
+        me.accept();
+        return true;
+    }
+    static_cast<QObject*>(watched)->event(event);
+    return true;
 }
 
 // --- the list-box window ---

@@ -166,6 +166,8 @@ TEST_F(OwnerDrawListTest, MouseAndKeysSelectAndReportClientPixels)
     EXPECT_EQ(doubles, 1);
 
     list->View()->setFocus();
+    // The list's own window has the focus (the painter draws its focus rectangle by this).
+    EXPECT_EQ(win32::GetFocus(), list->hWnd());
     std::vector<int16_t> keys;
     auto c4 = list->KeyDown.Connect([&](int16_t& code, int16_t) {
         keys.push_back(code);
@@ -298,4 +300,21 @@ TEST_F(OwnerDrawListTest, ExtentSetWhileDrawingWidensTheScrollRangeAfterThePaint
     list->View()->viewport()->repaint();
     ASSERT_FALSE(lefts.empty());
     EXPECT_EQ(lefts.front(), -50);
+}
+
+TEST_F(OwnerDrawListTest, ScrollBarsScrollWithoutMouseEventsOfTheList)
+{
+    MakeList(30, 5);
+    int downs = 0, scrolls = 0;
+    auto c1 = list->MouseDown.Connect([&](int16_t, int16_t, float, float) { ++downs; });
+    auto c2 = list->Scroll.Connect([&] { ++scrolls; });
+    QScrollBar* bar = list->View()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // A click on the track below the thumb pages down.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+    EXPECT_EQ(list->TopIndex(), bar->value());
+    EXPECT_GT(list->TopIndex(), 0);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(ItemFromPoint(3, 1), list->TopIndex());
 }
