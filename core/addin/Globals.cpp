@@ -1,11 +1,32 @@
 #include "core/addin/Globals.h"
 
+#include "core/addin/Connect.h"
+#include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/support/ErrorManager.h"
+#include "core/support/HotkeyProxy.h"
+#include "core/support/ILib.h"
+#include "core/support/Utilities.h"
+#include "core/support/vbide/AddIn.h"
+#include "core/support/vbide/Addins.h"
+#include "core/support/vbide/VBE.h"
+#include "core/support/vbide/Window.h"
+#include "core/support/vbide/Windows.h"
+#include "ui/dialogs/Updater.h"
+#include "ui/result_window/PageManager.h"
+#include "ui/result_window/ResultDialog.h"
+
+#include "com/IDispatchLike.h"
 #include "forms/Form.h"
 #include "scripting/Dictionary.h"
 #include "scripting/FileSystemObject.h"
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/Error.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
 
 std::shared_ptr<vbide::VBE> gobjVBE;
 std::shared_ptr<Connect> gobjConnect;
@@ -88,6 +109,95 @@ std::vector<vb::forms::Form*> LoadedForms()
 void ReleaseLanguageForTesting()
 {
     LanguageStore().reset();
+}
+
+// --- Start-up and shut-down ---
+
+const QString ResultWindowPosition = QStringLiteral("{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}");
+
+QString TypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString result = QString::fromLatin1(status == 0 && name ? name : type.name());
+    std::free(name);
+    const qsizetype colon = result.lastIndexOf(QLatin1String("::"));
+    return colon < 0 ? result : result.mid(colon + 2);
+}
+
+std::shared_ptr<ResultDialog> CreateResultWindow()
+{
+    const QString project = vb::Obj(gobjConnect).ProjectName();
+    auto addIn = vb::Obj(vb::Obj(gobjVBE).Addins()).Item(project + QStringLiteral(".Connect"));
+    const QString caption = gobjLanguage()->GetString(240);
+    std::shared_ptr<void> docObj;
+    gobjResultWindow = vb::Obj(gobjVBE->Windows())
+                           .CreateToolWindow(addIn, project + QStringLiteral(".ResultDialog"), caption,
+                                             ResultWindowPosition, docObj);
+    // The host hands the document over as the object its class factory made.
+    auto document = std::dynamic_pointer_cast<ResultDialog>(std::static_pointer_cast<com::IDispatchLike>(docObj));
+    if (!document)
+        vb::RaiseRuntime(vb::rt::TypeMismatch);
+    return document;
+}
+
+void CreateSingletons()
+{
+    RegisterSingleton(gobjUtilities, std::make_shared<Utilities>());
+    RegisterSingleton(gobjErrorManager, std::make_shared<ErrorManager>());
+    RegisterSingleton(gobjSetting, std::make_shared<GlobalSetting>());
+    RegisterSingleton(gobjPageManager, std::make_shared<PageManager>());
+    RegisterSingleton(gobjUpdater, std::make_shared<Updater>());
+    RegisterSingleton(gobjHotkeyProxy, std::make_shared<HotkeyProxy>());
+    RegisterSingleton(gobjResultDoc, CreateResultWindow());
+}
+
+namespace {
+
+std::shared_ptr<ILib> AsLib(const QVariant& item)
+{
+    return scripting::IsObject(item) ? item.value<scripting::ObjectRef>().As<ILib>() : nullptr;
+}
+
+}  // namespace
+
+void SetupSingletons()
+{
+    const QVariantList items = gcolSingletons.Items();
+    for (const QVariant& item : items)
+        if (auto lib = AsLib(item))
+            lib->Setup();
+}
+
+void TearDownSingletons()
+{
+    const QVariantList items = gcolSingletons.Items();
+    for (const QVariant& item : items)
+        if (auto lib = AsLib(item))
+            vb::Try([&] { lib->TearDown(); });
+}
+
+void ReleaseSingletons()
+{
+    gobjUtilities.reset();
+    gobjErrorManager.reset();
+    gobjSetting.reset();
+    gobjPageManager.reset();
+    gobjUpdater.reset();
+    gobjHotkeyProxy.reset();
+    gobjResultDoc.reset();
+    gcolSingletons.RemoveAll();
+}
+
+void UnloadAllForms()
+{
+    const size_t n = LoadedForms().size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::vector<vb::forms::Form*> forms = LoadedForms();
+        if (forms.empty())
+            vb::RaiseRuntime(vb::rt::SubscriptOutOfRange);
+        vb::forms::Unload(*forms.front());
+    }
 }
 
 }  // namespace Globals
