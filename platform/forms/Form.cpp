@@ -159,7 +159,11 @@ void Form::Show(int16_t modal, QWidget* owner)
         m_placed = true;
     }
     bool first = !w->isVisible() && !m_shownOnce;
+    m_resizedWhileShowing = false;
     w->show();
+    // A form's first display raises Resize, also when its size was set before.
+    if (first && !m_resizedWhileShowing && m_loaded)
+        Resize();
     if (first && m_startUpPosition != vbStartUpManual && !m_movedByCode)
         PlaceAtStartUp();  // again, now that the window has its frame
     m_shownOnce = true;
@@ -265,10 +269,7 @@ void Form::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t>
     if (width || height) {
         int cw = width ? std::max(0, PixelsFromTwips(*width) - extraW) : client.width();
         int ch = height ? std::max(0, PixelsFromTwips(*height) - extraH) : client.height();
-        if (FixedBorder(m_borderStyle))
-            w->setFixedSize(cw, ch);
-        else
-            w->resize(cw, ch);
+        ResizeWindow(QSize(cw, ch));
     }
     m_placed = true;  // placed by code: the start-up position no longer applies
     m_movedByCode = true;
@@ -411,6 +412,7 @@ bool Form::WindowEvent(QEvent* event)
             UnloadForm(vbFormControlMenu);
         return true;
     }
+    case QEvent::Resize: m_resizedWhileShowing = true; return false;
     case QEvent::WindowActivate: Activate(); return false;
     case QEvent::WindowDeactivate: Deactivate(); return false;
     case QEvent::Hide:

@@ -106,6 +106,7 @@ private:
     bool m_placed = false;
     bool m_shownOnce = false;
     bool m_movedByCode = false;
+    bool m_resizedWhileShowing = false;
     int16_t m_borderStyle = vbSizable;
     int16_t m_startUpPosition = vbStartUpManual;
     bool m_showInTaskbar = true;

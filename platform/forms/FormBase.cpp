@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -157,12 +158,22 @@ void FormBase::SetClientSize(int32_t width, int32_t height)
 {
     if (width < 0 || height < 0)
         RaiseRuntime(rt::InvalidPropertyValue);
+    ResizeWindow(QSize(PixelsFromTwips(width), PixelsFromTwips(height)));
+}
+
+void FormBase::ResizeWindow(QSize size)
+{
     QWidget* w = Widget();
-    QSize size(PixelsFromTwips(width), PixelsFromTwips(height));
+    QSize old = w->size();
     if (w->minimumSize() == w->maximumSize())
         w->setFixedSize(size);
     else
         w->resize(size);
+    if (!w->isVisible() && w->size() != old) {
+        QResizeEvent e(w->size(), old);
+        QApplication::sendEvent(w, &e);
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void FormBase::SetMousePointer(int16_t pointer)

@@ -123,6 +123,9 @@ protected:
     void InstallWindow(QWidget* w);
     // The window is going (Unload): controls first, then the widget.
     void DestroyWindow();
+    // Gives the window a new client size (kept fixed when the window's size is fixed); a window
+    // that is not on screen learns of it at once, as in Windows.
+    void ResizeWindow(QSize pixels);
     bool HasWindow() const { return !m_window.isNull(); }
     // The window's events, before the base raises the VB events for them; true eats it.
     virtual bool WindowEvent(QEvent* event);

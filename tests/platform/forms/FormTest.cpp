@@ -397,11 +397,15 @@ TEST_F(FormGeometry, ResizeAndActivateEvents)
     auto a = f.Resize.Connect([&] { seen.push_back(QStringLiteral("Resize %1").arg(f.ScaleWidth())); });
     auto b = f.Activate.Connect([&] { seen.push_back(QStringLiteral("Activate")); });
     f.SetClientSize(1500, 750);
+    // A loaded form that is not shown hears of its new size at once (the code preview sizes
+    // itself while hidden and fits its box in Resize).
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Resize 1500")});
+    seen.clear();
     f.Show();
     f.Widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()));
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    ASSERT_FALSE(seen.empty());
+    // The first display raises Resize again, then the form is activated.
+    ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen.front(), QStringLiteral("Resize 1500"));
     EXPECT_NE(std::find(seen.begin(), seen.end(), QStringLiteral("Activate")), seen.end());
     seen.clear();
