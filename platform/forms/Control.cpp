@@ -488,7 +488,7 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (w != QApplication::focusWidget())
+        if (m_replaying || w != QApplication::focusWidget())
             return false;  // a key passed up from a child: handled where it arose
         auto* ke = static_cast<QKeyEvent*>(event);
         int16_t shift = VbShift(ke->modifiers());
@@ -511,12 +511,22 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
         }
         QString text = ke->text();
         if (!text.isEmpty() && !(ke->modifiers() & Qt::AltModifier)) {
-            int16_t ascii = static_cast<int16_t>(text.at(0).unicode());
+            const int16_t typed = static_cast<int16_t>(text.at(0).unicode());
+            int16_t ascii = typed;
             if (form && form->PreviewKeyPress(ascii))
                 return true;
             KeyPress(ascii);
             if (ascii == 0)
                 return true;
+            if (ascii != typed && self && m_widget) {
+                // A handler changed the character: the control receives the new one instead.
+                QString replaced(QChar(static_cast<char16_t>(static_cast<uint16_t>(ascii))));
+                QKeyEvent again(QEvent::KeyPress, 0, ke->modifiers(), replaced, ke->isAutoRepeat());
+                m_replaying = true;
+                QApplication::sendEvent(w, &again);
+                m_replaying = false;
+                return true;
+            }
         }
         if (form && self && form->DialogKey(ke->key(), this))
             return true;

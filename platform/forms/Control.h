@@ -189,6 +189,7 @@ private:
     bool m_tabStop = true;
     bool m_clickOnMouseUp = false;
     bool m_pressedInside = false;
+    bool m_replaying = false;
     bool m_dynamic = false;  // added by Controls.Add
     int16_t m_mousePointer = 0;
     QCursor m_mouseIcon;

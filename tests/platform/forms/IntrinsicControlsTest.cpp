@@ -489,15 +489,34 @@ TEST_F(IntrinsicControls, FocusEventsOfAControlWithAnInnerEditor)
     EXPECT_EQ(form->ActiveControl(), form->cmdSearch.get());
 }
 
-TEST_F(IntrinsicControls, KeyAsciiZeroEatsACharacter)
+TEST_F(IntrinsicControls, KeyAsciiEatsOrReplacesACharacter)
 {
     auto c = form->txtNote->KeyPress.Connect([](int16_t& ascii) {
         if (ascii == 'x')
             ascii = 0;
+        else if (ascii >= 'a' && ascii <= 'z')
+            ascii = static_cast<int16_t>(ascii - 'a' + 'A');
     });
     Focus(*form->txtNote);
-    QTest::keyClicks(FocusTarget(), QStringLiteral("axb"));
-    EXPECT_EQ(form->txtNote->Text(), QStringLiteral("ab"));
+    QTest::keyClicks(FocusTarget(), QStringLiteral("axb1"));
+    EXPECT_EQ(form->txtNote->Text(), QStringLiteral("AB1"));
+}
+
+TEST_F(IntrinsicControls, ComboSelectionSurvivesTakingTheFocus)
+{
+    ComboBox& c = *form->cmbSearch;
+    Focus(*form->txtNote);
+    c.SetText(QStringLiteral("picked up"));
+    c.SetSelStart(0);
+    c.SetSelLength(static_cast<int32_t>(c.Text().size()));
+    c.SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.Widget()->hasFocus());
+    EXPECT_EQ(c.SelStart(), 0);
+    EXPECT_EQ(c.SelLength(), 9);
+    // Typing now replaces the selected text, as the user expects after a pick-up.
+    QTest::keyClicks(FocusTarget(), QStringLiteral("new"));
+    EXPECT_EQ(c.Text(), QStringLiteral("new"));
 }
 
 TEST_F(IntrinsicControls, LabelAccessKeyFocusesTheNextControl)
