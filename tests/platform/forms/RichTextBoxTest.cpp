@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -191,4 +192,33 @@ TEST(RichTextBoxTest, LockedStopsTheUserButNotTheProgram)
     EXPECT_EQ(box->Editor()->lineWrapMode(), QTextEdit::NoWrap);
     box->SetScrollBars(RichTextBox::rtfVertical);
     EXPECT_EQ(box->Editor()->lineWrapMode(), QTextEdit::WidgetWidth);
+}
+
+TEST(RichTextBoxUser, TypedTextAndBreaksReadBackWithCrLf)
+{
+    auto box = std::make_shared<RichTextBox>();
+    box->Widget()->show();
+    box->Editor()->setFocus();
+    int changes = 0;
+    auto c = box->Change.Connect([&] { ++changes; });
+    box->SetText(u"ab"_s);
+    EXPECT_EQ(changes, 1);
+    box->SetSelStart(2);
+    QTest::keyClicks(box->Editor(), u"c"_s);
+    QTest::keyClick(box->Editor(), Qt::Key_Return);
+    QTest::keyClicks(box->Editor(), u"d"_s);
+    EXPECT_EQ(box->Text(), u"abc\r\nd"_s);
+    EXPECT_EQ(box->SelStart(), 6);
+    EXPECT_EQ(changes, 4);
+    // Formatting is no change of the text.
+    box->SetSelStart(0);
+    box->SetSelLength(2);
+    box->SetSelColor(vb::forms::vbRed);
+    EXPECT_EQ(changes, 4);
+
+    box->SetLocked(true);
+    box->SetSelStart(6);
+    QTest::keyClicks(box->Editor(), u"x"_s);
+    EXPECT_EQ(box->Text(), u"abc\r\nd"_s);
+    EXPECT_EQ(changes, 4);
 }
