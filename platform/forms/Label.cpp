@@ -105,6 +105,13 @@ void Label::SetBackColor(int32_t color)
         l->setAutoFillBackground(m_backStyle == 1);
 }
 
+void Label::SetFont(const QFont& font)
+{
+    Control::SetFont(font);
+    if (m_autoSize)
+        Apply();
+}
+
 void Label::SetBorderStyle(int16_t style)
 {
     m_borderStyle = style;

@@ -31,6 +31,7 @@ public:
     bool UseMnemonic() const { return m_useMnemonic; }
     void SetUseMnemonic(bool on);
     void SetBackColor(int32_t color) override;
+    void SetFont(const QFont& font) override;
 
     QLabel* LabelWidget() const;
     // The text as shown (access key marks taken out).

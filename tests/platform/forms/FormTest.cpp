@@ -686,6 +686,47 @@ TEST_F(PopupMenus, OpeningHandlerRunsBeforeTheItemsAreShown)
     f.UnloadForm();
 }
 
+// A popup item that opens a modal dialog owned by the window (the options item): the item's
+// Click runs after the popup closed, the dialog's Show returns when the dialog unloads, and
+// PopupMenu returns last.
+TEST_F(PopupMenus, ItemOpensAModalDialog)
+{
+    TestForm search(QStringLiteral("frmSearchDialog"));
+    std::shared_ptr<Menu> root, options;
+    search.build = [&](TestForm& t) {
+        root = t.Add<Menu>(QStringLiteral("mnu快捷菜单"));
+        options = t.Add<Menu>(QStringLiteral("mnu选项"), nullptr, root.get());
+        options->SetCaption(QStringLiteral("&Options ..."));
+    };
+    search.Show();
+    TestForm dialog(QStringLiteral("frmOption"));
+    std::vector<QString> order;
+    auto a = root->Click.Connect([&] { order.push_back(QStringLiteral("menu opens")); });
+    auto b = options->Click.Connect([&] {
+        order.push_back(QStringLiteral("options clicked"));
+        dialog.Show(vbModal, &search);
+        order.push_back(QStringLiteral("dialog closed"));
+    });
+    SetPopupMenuHook([&](Menu&, QMenu& popup) -> Menu* {
+        order.push_back(QStringLiteral("popup shown"));
+        return Menu::ItemOf(popup.actions().at(0));
+    });
+    SetModalHook([&](Form& f) {
+        order.push_back(QStringLiteral("modal ") + f.Name() + QStringLiteral(" owner ") +
+                        (f.Widget()->parentWidget() == search.Widget() ? QStringLiteral("search") : QStringLiteral("?")));
+        f.Widget()->close();  // the user closes it with its close box
+    });
+    search.PopupMenu(*root);
+    order.push_back(QStringLiteral("popup returned"));
+    std::vector<QString> expected = {QStringLiteral("menu opens"),     QStringLiteral("popup shown"),
+                                     QStringLiteral("options clicked"), QStringLiteral("modal frmOption owner search"),
+                                     QStringLiteral("dialog closed"),   QStringLiteral("popup returned")};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(dialog.IsLoaded());
+    EXPECT_EQ(dialog.log.back(), QStringLiteral("Unload"));
+    search.UnloadForm();
+}
+
 TEST_F(PopupMenus, RealPopupClosesOnEscape)
 {
     TestForm f;
