@@ -265,14 +265,17 @@ void Form::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t>
     int extraH = frame.height() - client.height();
     int x = PixelsFromTwips(left);
     int y = top ? PixelsFromTwips(*top) : frame.y();
+    bool moved = QPoint(x, y) != frame.topLeft();
     w->move(x, y);
     if (width || height) {
         int cw = width ? std::max(0, PixelsFromTwips(*width) - extraW) : client.width();
         int ch = height ? std::max(0, PixelsFromTwips(*height) - extraH) : client.height();
         ResizeWindow(QSize(cw, ch));
     }
-    m_placed = true;  // placed by code: the start-up position no longer applies
-    m_movedByCode = true;
+    if (moved) {
+        m_placed = true;  // placed by code: the start-up position no longer applies
+        m_movedByCode = true;
+    }
 }
 
 void Form::SetBorderStyle(int16_t style)

@@ -447,12 +447,23 @@ TEST_F(FormGeometry, CentredOnTheScreen)
     TestForm f;
     f.SetStartUpPosition(vbStartUpScreen);
     f.SetClientSize(3000, 1500);
+    f.SetWidth(f.Width() + 150);  // a change of size is no placement by code
     f.Show();
     QRect screen = f.Widget()->screen()->geometry();
     QRect frame = f.Widget()->frameGeometry();
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+    EXPECT_EQ(f.ScaleWidth(), 3150);
     f.UnloadForm();
+
+    // A form that its Load places itself stays where it was put.
+    TestForm placed;
+    placed.SetStartUpPosition(vbStartUpScreen);
+    auto c = placed.Load.Connect([&] { placed.Move(150, 300); });
+    placed.Show();
+    EXPECT_EQ(placed.Left(), 150);
+    EXPECT_EQ(placed.Top(), 300);
+    placed.UnloadForm();
 }
 
 TEST_F(FormGeometry, TextWidthAndHeightOfSeveralLines)
