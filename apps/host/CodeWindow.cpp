@@ -94,8 +94,14 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
             WriteSelectionToModel();
     });
     connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!m_fromModel)
+        if (!m_fromModel) {
+            m_pendingTopLine = -1;
             WriteTopLineToModel();
+        }
+    });
+    connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_pendingTopLine >= 0 && m_pendingTopLine <= maximum && m_pendingTopLine == m_pane->TopLine() - 1)
+            ShowModelTopLine();
     });
 
     std::weak_ptr<host::HostCodePane> weakPane = m_pane;
@@ -260,7 +266,12 @@ void CodeWindow::ShowModelSelection()
 
 void CodeWindow::ShowModelTopLine()
 {
-    With(m_fromModel, [&] { m_editor->verticalScrollBar()->setValue(m_pane->TopLine() - 1); });
+    QScrollBar* bar = m_editor->verticalScrollBar();
+    const int wanted = m_pane->TopLine() - 1;
+    // Before the editor has laid out its lines the scroll range is too short: the line is
+    // shown once the range allows it.
+    m_pendingTopLine = wanted > bar->maximum() ? wanted : -1;
+    With(m_fromModel, [&] { bar->setValue(wanted); });
 }
 
 void CodeWindow::WriteLinesToModel()

@@ -73,6 +73,7 @@ private:
     bool m_toModel = false;    // the model is being set from the view
     bool m_modelClosed = false;
     bool m_inClose = false;
+    int m_pendingTopLine = -1;  // a top line the scroll range did not allow yet (0-based)
 };
 
 }  // namespace ide

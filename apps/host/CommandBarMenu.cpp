@@ -71,6 +71,8 @@ void CommandBarMenu::Rebuild()
                 // What a click handler lets through is the host's to report.
                 vb::MsgBox(QStringLiteral("Error %1: %2").arg(e.Number()).arg(e.Description()), vb::vbCritical,
                            QString());
+            } catch (const std::exception& e) {
+                vb::MsgBox(QString::fromLocal8Bit(e.what()), vb::vbCritical, QString());
             }
         });
         ShowControl(action, *control);

@@ -21,7 +21,7 @@ using namespace idetest;
 
 namespace {
 
-class AddinTest : public IdeTest {
+class IdeAddins : public IdeTest {
 protected:
     void TearDown() override
     {
@@ -70,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AddinTest, RegistrationWritesWhatTheHostReads)
+TEST_F(IdeAddins, RegistrationWritesWhatTheHostReads)
 {
     RegisterTestAddin(0);
     EXPECT_EQ(com::ClsidFromProgId(TEST_ADDIN_PROGID), TEST_ADDIN_CLSID);
@@ -91,7 +91,7 @@ TEST_F(AddinTest, RegistrationWritesWhatTheHostReads)
     EXPECT_TRUE(ide->Loader().Entries().empty());
 }
 
-TEST_F(AddinTest, LoadedAtStartupAndDisconnectedWhenTheIdeCloses)
+TEST_F(IdeAddins, LoadedAtStartupAndDisconnectedWhenTheIdeCloses)
 {
     RegisterTestAddin(ide::AddinLoader::LoadAtStartup);
     MakeIde();
@@ -124,7 +124,7 @@ TEST_F(AddinTest, LoadedAtStartupAndDisconnectedWhenTheIdeCloses)
     EXPECT_EQ(AddinLog(), QStringList{"disconnect 0"}) << "disconnected once only";
 }
 
-TEST_F(AddinTest, DestroyingTheIdeDisconnectsInMode0)
+TEST_F(IdeAddins, DestroyingTheIdeDisconnectsInMode0)
 {
     RegisterTestAddin(ide::AddinLoader::LoadAtStartup);
     MakeIde();
@@ -134,7 +134,7 @@ TEST_F(AddinTest, DestroyingTheIdeDisconnectsInMode0)
     EXPECT_EQ(AddinLog(), QStringList{"disconnect 0"});
 }
 
-TEST_F(AddinTest, AddInManagerConnectsAndDisconnects)
+TEST_F(IdeAddins, AddInManagerConnectsAndDisconnects)
 {
     RegisterTestAddin(0);
     MakeIde();
@@ -194,7 +194,7 @@ TEST_F(AddinTest, AddInManagerConnectsAndDisconnects)
     EXPECT_EQ(toolWindows, 1);
 }
 
-TEST_F(AddinTest, ConnectedFromTheCommandLineInMode3)
+TEST_F(IdeAddins, ConnectedFromTheCommandLineInMode3)
 {
     RegisterTestAddin(0);
     MakeIde();
@@ -206,7 +206,7 @@ TEST_F(AddinTest, ConnectedFromTheCommandLineInMode3)
     EXPECT_TRUE(ide->Loader().IsConnected(TEST_ADDIN_PROGID));
 }
 
-TEST_F(AddinTest, ConnectingThroughTheObjectModel)
+TEST_F(IdeAddins, ConnectingThroughTheObjectModel)
 {
     RegisterTestAddin(0);
     MakeIde();
@@ -221,7 +221,7 @@ TEST_F(AddinTest, ConnectingThroughTheObjectModel)
     EXPECT_EQ(addIn->Object(), nullptr);
 }
 
-TEST_F(AddinTest, FailuresAreReportedAndTheIdeGoesOn)
+TEST_F(IdeAddins, FailuresAreReportedAndTheIdeGoesOn)
 {
     RegisterTestAddin(ide::AddinLoader::LoadAtStartup);
     // An add-in whose connection fails, and one whose library is gone.

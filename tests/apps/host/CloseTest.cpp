@@ -9,7 +9,7 @@ using namespace idetest;
 
 namespace {
 
-class CloseTest : public IdeTest {
+class IdeClose : public IdeTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CloseTest, NothingChangedClosesWithoutAsking)
+TEST_F(IdeClose, NothingChangedClosesWithoutAsking)
 {
     ide->Frame().show();
     EXPECT_TRUE(ide->Frame().close());
@@ -58,7 +58,7 @@ TEST_F(CloseTest, NothingChangedClosesWithoutAsking)
     EXPECT_TRUE(ide->Closed());
 }
 
-TEST_F(CloseTest, CancelKeepsTheIdeOpen)
+TEST_F(IdeClose, CancelKeepsTheIdeOpen)
 {
     ide->Frame().show();
     Edit();
@@ -75,7 +75,7 @@ TEST_F(CloseTest, CancelKeepsTheIdeOpen)
     EXPECT_EQ(Read("modText.bas"), original);
 }
 
-TEST_F(CloseTest, NoDropsTheChanges)
+TEST_F(IdeClose, NoDropsTheChanges)
 {
     Edit();
     vb::MsgBoxSeam::QueueAnswer(vb::vbNo);
@@ -84,7 +84,7 @@ TEST_F(CloseTest, NoDropsTheChanges)
     EXPECT_EQ(Read("modText.bas"), original);
 }
 
-TEST_F(CloseTest, YesSavesThem)
+TEST_F(IdeClose, YesSavesThem)
 {
     Edit();
     vb::MsgBoxSeam::QueueAnswer(vb::vbYes);
@@ -96,7 +96,7 @@ TEST_F(CloseTest, YesSavesThem)
     EXPECT_TRUE(project->Saved());
 }
 
-TEST_F(CloseTest, SaveCommandsWriteTheFiles)
+TEST_F(IdeClose, SaveCommandsWriteTheFiles)
 {
     Edit();
     ide->Frame().Command("FileSave")->trigger();

@@ -17,7 +17,7 @@ QStringList ModelLines(const std::shared_ptr<host::HostCodePane>& pane)
     return out;
 }
 
-class CodeWindowTest : public IdeTest {
+class IdeCodeWindow : public IdeTest {
 protected:
     void Open(const QStringList& lines)
     {
@@ -39,7 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CodeWindowTest, TypingEditsTheModelLineByLine)
+TEST_F(IdeCodeWindow, TypingEditsTheModelLineByLine)
 {
     Open({"Option Explicit", "Sub Main()", "    x = 1", "End Sub"});
     EXPECT_TRUE(project->Saved());
@@ -85,11 +85,11 @@ struct ModelEdit {
     std::function<void(host::HostCodeModule&)> edit;
 };
 
-class ModelEdits : public CodeWindowTest, public ::testing::WithParamInterface<ModelEdit> {};
+class IdeModelEdits : public IdeCodeWindow, public ::testing::WithParamInterface<ModelEdit> {};
 
 }  // namespace
 
-TEST_P(ModelEdits, ShowAtOnce)
+TEST_P(IdeModelEdits, ShowAtOnce)
 {
     Open({"L1", "L2", "L3", "L4"});
     GetParam().edit(*pane->Module());
@@ -99,7 +99,7 @@ TEST_P(ModelEdits, ShowAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ModelEdits,
+    Table, IdeModelEdits,
     ::testing::Values(ModelEdit{"replace", [](host::HostCodeModule& m) { m.ReplaceLine(2, "Two"); }},
                       ModelEdit{"replace by two", [](host::HostCodeModule& m) { m.ReplaceLine(4, "A\r\nB"); }},
                       ModelEdit{"insert first", [](host::HostCodeModule& m) { m.InsertLines(1, "' top\r\n"); }},
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n.toStdString();
     });
 
-TEST_F(CodeWindowTest, ModelChangeKeepsTheModelsSelection)
+TEST_F(IdeCodeWindow, ModelChangeKeepsTheModelsSelection)
 {
     Open({"Dim a", "Dim b", "Dim c"});
     pane->SetSelection(3, 5, 3, 6);
@@ -139,11 +139,11 @@ struct SelectionCase {
     int charStart, charEnd;          // 0-based characters in the line
 };
 
-class Selections : public CodeWindowTest, public ::testing::WithParamInterface<SelectionCase> {};
+class IdeSelections : public IdeCodeWindow, public ::testing::WithParamInterface<SelectionCase> {};
 
 }  // namespace
 
-TEST_P(Selections, InHostColumnsBothWays)
+TEST_P(IdeSelections, InHostColumnsBothWays)
 {
     const SelectionCase& sc = GetParam();
     AcpScope acp(sc.codePage);
@@ -173,14 +173,18 @@ TEST_P(Selections, InHostColumnsBothWays)
 }
 
 // s = "中文abc": 中 is character 5; under 936 each Chinese character is two columns wide.
-INSTANTIATE_TEST_SUITE_P(Table, Selections,
+INSTANTIATE_TEST_SUITE_P(Table, IdeSelections,
                          ::testing::Values(SelectionCase{936, 6, 10, 5, 7},    // 中文
                                            SelectionCase{936, 10, 13, 7, 10},  // abc
                                            SelectionCase{936, 1, 1, 0, 0},     // the caret at the start
                                            SelectionCase{1252, 6, 8, 5, 7},
-                                           SelectionCase{1252, 8, 11, 7, 10}));
+                                           SelectionCase{1252, 8, 11, 7, 10}),
+                         [](const ::testing::TestParamInfo<SelectionCase>& i) {
+                             return "cp" + std::to_string(i.param.codePage) + "_columns_" +
+                                    std::to_string(i.param.startColumn) + "_" + std::to_string(i.param.endColumn);
+                         });
 
-TEST_F(CodeWindowTest, SelectionAcrossLinesAndTheCaret)
+TEST_F(IdeCodeWindow, SelectionAcrossLinesAndTheCaret)
 {
     Open({"Sub A()", "  a = 1", "End Sub"});
     pane->SetSelection(1, 5, 3, 4);
@@ -201,7 +205,7 @@ TEST_F(CodeWindowTest, SelectionAcrossLinesAndTheCaret)
     EXPECT_EQ(ecol, 1);
 }
 
-TEST_F(CodeWindowTest, TopLineBothWays)
+TEST_F(IdeCodeWindow, TopLineBothWays)
 {
     QStringList lines;
     for (int i = 1; i <= 300; ++i)
@@ -213,4 +217,26 @@ TEST_F(CodeWindowTest, TopLineBothWays)
     editor->verticalScrollBar()->setValue(40);
     EXPECT_EQ(pane->TopLine(), 41);
     EXPECT_GT(pane->CountOfVisibleLines(), 1);
+}
+
+TEST_F(IdeCodeWindow, TopLineSetBeforeTheWindowOpensIsShown)
+{
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i)
+        lines.push_back(QStringLiteral("' line %1").arg(i));
+    Open({"' first"});
+    auto second = project->AddComponent("Long", vbide::vbext_ct_StdModule, lines.join("\r\n"))->Module()->Pane();
+    second->SetTopLine(250);
+    second->Show();
+    ide::CodeWindow* longView = ViewOf(second);
+    ASSERT_NE(longView, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(longView->Editor()->verticalScrollBar()->value(), 249);
+    EXPECT_EQ(second->TopLine(), 250);
+    // Selecting a far line through the model brings it into view.
+    second->SetSelection(30, 1, 30, 5);
+    const int top = longView->Editor()->verticalScrollBar()->value() + 1;
+    EXPECT_LE(top, 30);
+    EXPECT_GT(top + second->CountOfVisibleLines(), 30);
+    EXPECT_EQ(second->TopLine(), top);
 }

@@ -64,7 +64,7 @@ ProcessRun RunRegSvr(const QStringList& args)
 
 }  // namespace
 
-TEST(RegSvr, RegistersAndUnregistersLikeRegsvr32)
+TEST(IdeRegSvr, RegistersAndUnregistersLikeRegsvr32)
 {
     auto& store = win32::RegistryStore::Instance();
     com::UnregisterServer(TROVEX_TEST_IDE_ADDIN);
@@ -89,7 +89,7 @@ TEST(RegSvr, RegistersAndUnregistersLikeRegsvr32)
     com::UnregisterServer(TROVEX_TEST_IDE_ADDIN);
 }
 
-TEST(RegSvr, FailuresHaveTheirExitCodes)
+TEST(IdeRegSvr, FailuresHaveTheirExitCodes)
 {
     const QString missing = QDir(qEnvironmentVariable("TROVEX_TEST_DIR")).filePath("missing.so");
     struct Case {

@@ -24,7 +24,7 @@ public:
     }
 };
 
-class ToolWindowTest : public IdeTest {
+class IdeToolWindows : public IdeTest {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ToolWindowTest, VisibleBothWays)
+TEST_F(IdeToolWindows, VisibleBothWays)
 {
     MakeIde();
     auto& frame = ide->Frame();
@@ -84,7 +84,7 @@ TEST_F(ToolWindowTest, VisibleBothWays)
     EXPECT_TRUE(window->Visible());
 }
 
-TEST_F(ToolWindowTest, PlaceIsRememberedByPositionIdentifier)
+TEST_F(IdeToolWindows, PlaceIsRememberedByPositionIdentifier)
 {
     const QString guid = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
     for (int round = 0; round < 2; ++round) {

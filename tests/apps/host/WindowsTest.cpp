@@ -13,11 +13,11 @@ struct TitleCase {
     const char* renamedTitle;
 };
 
-class FrameTitles : public IdeTest, public ::testing::WithParamInterface<TitleCase> {};
+class IdeFrameTitles : public IdeTest, public ::testing::WithParamInterface<TitleCase> {};
 
 }  // namespace
 
-TEST_P(FrameTitles, WindowsFoundByClassAndTitle)
+TEST_P(IdeFrameTitles, WindowsFoundByClassAndTitle)
 {
     const TitleCase& tc = GetParam();
     MakeIde(tc.flavour);
@@ -62,11 +62,14 @@ TEST_P(FrameTitles, WindowsFoundByClassAndTitle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothHosts, FrameTitles,
+    BothHosts, IdeFrameTitles,
     ::testing::Values(TitleCase{host::HostFlavour::VB6, "SampleShop", "SampleShop - Microsoft Visual Basic [design]",
                                 "SampleShop2 - Microsoft Visual Basic [design]"},
                       TitleCase{host::HostFlavour::VBA, "VBAProject", "Microsoft Visual Basic for Applications - VBAProject",
-                                "Microsoft Visual Basic for Applications - VBAProject2"}));
+                                "Microsoft Visual Basic for Applications - VBAProject2"}),
+    [](const ::testing::TestParamInfo<TitleCase>& i) {
+        return std::string(i.param.flavour == host::HostFlavour::VB6 ? "VB6" : "VBA");
+    });
 
 TEST_F(IdeTest, TitleFollowsTheActiveProject)
 {
