@@ -147,7 +147,8 @@ void Control::SetContainer(Control* container)
         QPoint at = m_widget->pos();
         m_widget->setParent(ContainerWidget());
         m_widget->move(at);
-        m_widget->setVisible(m_visible);
+        if (m_widget->parentWidget())
+            m_widget->setVisible(m_visible);
     }
     if (m_container)
         m_container->ChildAdded(*this);
@@ -187,7 +188,8 @@ bool Control::Visible() const
 void Control::SetVisible(bool visible)
 {
     m_visible = visible;
-    if (m_widget)
+    // A control not placed yet has no container: it shows when it is placed.
+    if (m_widget && m_widget->parentWidget())
         m_widget->setVisible(visible);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +13,26 @@
 #include <QWidget>
 
 namespace vb::forms {
+
+namespace {
+
+// Shows the password character the box was given instead of the style's own.
+class PasswordStyle : public QProxyStyle {
+public:
+    explicit PasswordStyle(QChar c) : QProxyStyle(), m_char(c) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return m_char.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar m_char;
+};
+
+}  // namespace
 
 static const ControlClassRegistration registration(QStringLiteral("VB.TextBox"),
                                                    [] { return std::make_shared<TextBox>(); });
@@ -76,7 +97,14 @@ void TextBox::ApplyOptions()
     if (m_line) {
         m_line->setReadOnly(m_locked);
         m_line->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767 * 1024);
-        m_line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        if (m_passwordChar.isEmpty()) {
+            m_line->setEchoMode(QLineEdit::Normal);
+        } else {
+            auto* style = new PasswordStyle(m_passwordChar.at(0));
+            style->setParent(m_line);
+            m_line->setStyle(style);
+            m_line->setEchoMode(QLineEdit::Password);
+        }
         m_line->setAlignment(a | Qt::AlignVCenter);
         m_line->setFrame(m_borderStyle == 1);
     }

@@ -682,6 +682,17 @@ TEST_F(IntrinsicControls, FocusOnAHiddenOrDisabledControlRaises5)
     EXPECT_FALSE(form->optArea(0).Widget()->isEnabled());
 }
 
+TEST(TextBoxText, PasswordCharHidesTheText)
+{
+    TextBox box;
+    box.SetText(QStringLiteral("secret"));
+    box.SetPasswordChar(QStringLiteral("*"));
+    EXPECT_EQ(box.Text(), QStringLiteral("secret"));
+    EXPECT_EQ(box.LineEdit()->displayText(), QStringLiteral("******"));
+    box.SetPasswordChar(QString());
+    EXPECT_EQ(box.LineEdit()->displayText(), QStringLiteral("secret"));
+}
+
 TEST(TextBoxText, MultiLineCountsLineBreaksAsCrLf)
 {
     TextBox box;
