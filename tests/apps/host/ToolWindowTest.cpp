@@ -5,7 +5,7 @@
 #include "apps/host/ToolWindowDock.h"
 #include "com/IDispatchLike.h"
 #include "core/support/vbide/Windows.h"
-#include "forms/FormBase.h"
+#include "forms/UserDocument.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"
 
@@ -15,13 +15,21 @@ using namespace idetest;
 
 namespace {
 
-class TestDocument : public com::IDispatchLike, public vb::forms::FormBase {
+class TestDocument : public com::IDispatchLike, public vb::forms::UserDocument {
 public:
-    TestDocument() : FormBase(QStringLiteral("ThunderUserDocument"))
+    TestDocument() : UserDocument(QStringLiteral("ResultDialog"))
     {
+        m_show = Show.Connect([this] { ++shown; });
+        m_hide = Hide.Connect([this] { ++hidden; });
         auto* label = new QLabel(QStringLiteral("搜索结果"), Widget());
         label->setObjectName(QStringLiteral("Inside"));
     }
+    int shown = 0;
+    int hidden = 0;
+
+private:
+    vb::Connection m_show;
+    vb::Connection m_hide;
 };
 
 class IdeToolWindows : public IdeTest {
@@ -62,11 +70,16 @@ TEST_F(IdeToolWindows, VisibleBothWays)
     EXPECT_TRUE(dock->isHidden()) << "a new tool window is hidden";
     EXPECT_EQ(frame.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
 
+    EXPECT_EQ(document->shown, 0);
     window->SetVisible(true);
     EXPECT_FALSE(dock->isHidden());
     EXPECT_TRUE(document->Widget()->isVisible());
+    EXPECT_EQ(document->shown, 1) << "the document hears that it is shown";
+    EXPECT_EQ(win32::GetParent(document->hWnd()), win32::HandleFromWidget(dock));
+    EXPECT_EQ(win32::GetParent(win32::HandleFromWidget(dock)), win32::HandleFromWidget(&frame));
     window->SetVisible(false);
     EXPECT_TRUE(dock->isHidden());
+    EXPECT_EQ(document->hidden, 1);
     window->SetVisible(true);
 
     // The user closes it: the model hears of it; showing it again works.
