@@ -21,12 +21,19 @@ namespace {
 const QString IniSection = QStringLiteral("Language Setting");
 const QString IniKey = QStringLiteral("Language");
 
+QString& ConfigFolderForTesting()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
 
 LanguageManager::LanguageManager()
 {
     Language = 0;
-    Ini().SetINIFileName(gobjFileSystem()->BuildPath(vb::App().Path(), QStringLiteral("config.ini")));
+    const QString folder = ConfigFolderForTesting().isEmpty() ? vb::App().Path() : ConfigFolderForTesting();
+    Ini().SetINIFileName(gobjFileSystem()->BuildPath(folder, QStringLiteral("config.ini")));
     Language = vb::CLng(Ini().GetIniKey(IniSection, IniKey, QStringLiteral("0")));
 }
 
@@ -43,6 +50,11 @@ IniFile& LanguageManager::Ini()
     if (!mobjIni)
         mobjIni = std::make_unique<IniFile>();
     return *mobjIni;
+}
+
+void LanguageManager::SetConfigFolderForTesting(const QString& folder)
+{
+    ConfigFolderForTesting() = folder;
 }
 
 QString LanguageManager::ConfigFileName()

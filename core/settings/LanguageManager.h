@@ -58,6 +58,10 @@ public:
     // The path of "config.ini" in use.
     QString ConfigFileName();
 
+    // Test seam: the folder whose "config.ini" later language objects use in place of the
+    // library's folder (an empty text goes back to the library's folder).
+    static void SetConfigFolderForTesting(const QString& folder);
+
 private:
     IniFile& Ini();
 

@@ -1,0 +1,239 @@
+#include "CoreTest.h"
+
+#include "core/addin/Globals.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/LanguageManager.h"
+#include "core/support/IResultListDoc.h"
+#include "core/support/IVersionUI.h"
+#include "forms/Form.h"
+#include "vbrt/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+void WriteConfig(const QByteArray& text)
+{
+    QFile f(coretest::ConfigFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QByteArray ReadConfig()
+{
+    QFile f(coretest::ConfigFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+int32_t ErrorOf(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { coretest::UseLanguage(0); }
+};
+
+TEST_F(LanguageTest, GetStringReadsTheTextOfTheCurrentLanguage)
+{
+    struct Case {
+        int32_t language;
+        int32_t id;
+        QVariantList args;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, 243, {}, QStringLiteral("Error:")},
+        {0, 243, {}, QStringLiteral("错误:")},
+        {1, 204, {QStringLiteral("abc")}, QStringLiteral("Search 'abc'")},
+        {0, 204, {QStringLiteral("abc")}, QStringLiteral("搜索'abc'")},
+        {1, 193, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("selection<Module1[3,5,4,9]>,")},
+        {0, 193, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("选定区域<Module1[3,5,4,9]>,")},
+        // Without arguments the placeholders stay.
+        {1, 193, {}, QStringLiteral("selection<%0[%1,%2,%3,%4]>,")},
+        {1, 257, {}, QStringLiteral("Trovex add-in")},
+        {0, 257, {}, QStringLiteral("Trovex插件")},
+        // Texts with blanks or line ends at their end keep them.
+        {0, 224, {}, QStringLiteral("重新搜索(&E) ")},
+        {0, 220, {}, QStringLiteral("搜索到新页面(&E)\r\n")},
+        {1, 220, {}, QStringLiteral("To n&ew tab")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.language).arg(c.id).toStdString());
+        coretest::UseLanguage(c.language);
+        EXPECT_EQ(gobjLanguage()->GetString(c.id, c.args), c.text);
+    }
+    coretest::UseLanguage(1);
+    EXPECT_EQ(gobjLanguage()->GetString(204, "x%0y"), QStringLiteral("Search 'x%0y'"));
+}
+
+TEST_F(LanguageTest, GetStringFailsWithoutATextAndOnOverflow)
+{
+    coretest::UseLanguage(2);  // no table of that language
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(243); }), vb::rt::ResourceNotFound);
+    coretest::UseLanguage(0);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(99); }), vb::rt::ResourceNotFound);
+    coretest::UseLanguage(3000000);  // 3000000 * 1000 does not fit in 32 bits
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(243); }), vb::rt::Overflow);
+    coretest::UseLanguage(2147483);  // the offset fits, the sum does not
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(2000); }), vb::rt::Overflow);
+}
+
+TEST(FormatString, ReplacesFromTheLastArgumentToTheFirst)
+{
+    QString s;
+    QVariantList args;
+    for (int i = 0; i < 12; ++i) {
+        s += QStringLiteral("[%") + QString::number(i) + QLatin1Char(']');
+        args.push_back(QStringLiteral("a%1").arg(i));
+    }
+    EXPECT_EQ(Globals::FormatString(s, args), QStringLiteral("[a0][a1][a2][a3][a4][a5][a6][a7][a8][a9][a10][a11]"));
+    // A placeholder written inside a higher argument is filled by a lower one after it.
+    EXPECT_EQ(Globals::FormatString(QStringLiteral("%1"), QStringLiteral("zero"), QStringLiteral("<%0>")),
+              QStringLiteral("<zero>"));
+    EXPECT_EQ(Globals::FormatString(QStringLiteral("%0%0 %2"), QStringLiteral("x")), QStringLiteral("xx %2"));
+    EXPECT_EQ(Globals::FormatString(QStringLiteral("%0|%1|%2"), true, 2.5, static_cast<int16_t>(-3)),
+              QStringLiteral("True|2.5|-3"));
+}
+
+TEST_F(LanguageTest, ConfigIniGivesTheLanguageAtCreationAndGetsItBackAtTheEnd)
+{
+    struct Case {
+        QByteArray file;  // empty: no file
+        int32_t language;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {"[Language Setting]\r\nLanguage=1\r\n", 1, 0},
+        {"[Language Setting]\r\nLanguage=  1  \r\n", 1, 0},
+        {"[Other]\r\nLanguage=1\r\n", 0, 0},
+        {"[Language Setting]\r\nLanguage=0.6\r\n", 1, 0},  // to the nearest whole number
+        {"[Language Setting]\r\nLanguage=abc\r\n", 0, vb::rt::TypeMismatch},
+        {"[Language Setting]\r\nLanguage=\r\n", 0, vb::rt::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        Globals::ReleaseLanguageForTesting();
+        QFile::remove(coretest::ConfigFile());
+        if (!c.file.isEmpty())
+            WriteConfig(c.file);
+        const int32_t error = ErrorOf([] { (void)gobjLanguage(); });
+        EXPECT_EQ(error, c.error);
+        if (error == 0) {
+            EXPECT_EQ(gobjLanguage()->Language, c.language);
+            EXPECT_EQ(gobjLanguage()->ConfigFileName(), coretest::ConfigFile());
+        } else {
+            // Every later read tries again, and fails again.
+            EXPECT_EQ(ErrorOf([] { (void)gobjLanguage(); }), c.error);
+        }
+    }
+    QFile::remove(coretest::ConfigFile());
+    Globals::ReleaseLanguageForTesting();
+    gobjLanguage()->Language = 1;
+    EXPECT_TRUE(ReadConfig().isEmpty());  // nothing is written before the end
+    Globals::ReleaseLanguageForTesting();
+    EXPECT_EQ(ReadConfig(), QByteArray("[Language Setting]\r\nLanguage=1\r\n"));
+    EXPECT_EQ(gobjLanguage()->Language, 1);
+}
+
+class Retitled : public IVersionUI {
+public:
+    explicit Retitled(std::vector<QString>* log, QString name, bool fail = false)
+        : m_log(log), m_name(std::move(name)), m_fail(fail)
+    {
+    }
+    void Update() override
+    {
+        m_log->push_back(m_name);
+        if (m_fail)
+            vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
+    }
+
+private:
+    std::vector<QString>* m_log;
+    QString m_name;
+    bool m_fail;
+};
+
+class RetitledForm : public vb::forms::Form, public Retitled {
+public:
+    RetitledForm(std::vector<QString>* log, const QString& name, bool fail = false)
+        : Form(name), Retitled(log, name, fail)
+    {
+        SetLibrary(Globals::FormLibrary());
+    }
+};
+
+class PlainForm : public vb::forms::Form {
+public:
+    PlainForm() : Form(QStringLiteral("frmCodePreview")) { SetLibrary(Globals::FormLibrary()); }
+};
+
+class ResultDoc : public IResultListDoc, public Retitled {
+public:
+    using Retitled::Retitled;
+    vb::forms::ControlCollection& Controls() override { throw vb::Error(5, {}, {}); }
+    void PopupMenu() override {}
+    bool ShowPreview() override { return false; }
+    int32_t hwnd() override { return 0; }
+    std::shared_ptr<vb::forms::vbalDTabControl> TabControl() override { return nullptr; }
+};
+
+TEST_F(LanguageTest, UpdateUIReachesOnlyImplementersAndUpdateAllUIGoesThroughTheLoadedWindows)
+{
+    std::vector<QString> log;
+    RetitledForm search(&log, QStringLiteral("frmSearchDialog"));
+    PlainForm preview;
+    RetitledForm options(&log, QStringLiteral("frmOption"));
+    RetitledForm notLoaded(&log, QStringLiteral("frmAbout"));
+    PlainForm other;
+    other.SetLibrary(QStringLiteral("AnotherAddin"));
+    auto doc = std::make_shared<ResultDoc>(&log, QStringLiteral("ResultDialog"));
+
+    gobjLanguage()->UpdateUI(&preview);
+    EXPECT_TRUE(log.empty());
+    gobjLanguage()->UpdateUI(&search);
+    EXPECT_EQ(log, std::vector<QString>{QStringLiteral("frmSearchDialog")});
+    log.clear();
+
+    vb::forms::Load(search);
+    vb::forms::Load(preview);
+    vb::forms::Load(options);
+    vb::forms::Load(other);
+    gobjResultDoc = doc;
+    gobjLanguage()->UpdateAllUI();
+    const std::vector<QString> expected{QStringLiteral("frmSearchDialog"), QStringLiteral("frmOption"),
+                                        QStringLiteral("ResultDialog")};
+    EXPECT_EQ(log, expected);
+
+    // The first failing Update ends it.
+    log.clear();
+    RetitledForm failing(&log, QStringLiteral("frmProcessing"), true);
+    vb::forms::Unload(options);
+    vb::forms::Load(failing);
+    vb::forms::Load(options);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->UpdateAllUI(); }), vb::rt::InvalidProcedureCall);
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("frmSearchDialog"), QStringLiteral("frmProcessing")}));
+
+    gobjResultDoc.reset();
+    for (vb::forms::Form* f : {static_cast<vb::forms::Form*>(&search), static_cast<vb::forms::Form*>(&preview),
+                               static_cast<vb::forms::Form*>(&options), static_cast<vb::forms::Form*>(&failing),
+                               static_cast<vb::forms::Form*>(&other)})
+        vb::forms::Unload(*f);
+}
+
+}  // namespace
