@@ -88,6 +88,14 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
         UpdateCaret();
     });
 
+    // A maximised code window adds its title to the frame's ("... - [Module1 (Code)]"), as the
+    // host's frame does; the model's caption is always the frame's title.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+        if (auto vbe = m_vbe.lock())
+            if (vbe->Main()->Caption() != title)
+                vbe->Main()->SetCaption(title);
+    });
+
     m_windowChanged = vbe->WindowChanged.Connect([this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) {
         OnWindowChanged(w, static_cast<int>(c));
     });

@@ -161,3 +161,23 @@ TEST_F(IdeTest, MaximisedStateFollowsTheModel)
     ViewOf(pane)->showNormal();
     EXPECT_EQ(pane->Window()->WindowState(), vbide::vbext_ws_Normal);
 }
+
+TEST_F(IdeTest, MaximisedCodeWindowTitlesTheFrameAndTheModelFollows)
+{
+    MakeIde();
+    auto& frame = ide->Frame();
+    frame.show();
+    auto project = AddProject("Project1", {{"Module1", vbide::vbext_ct_StdModule, {"' one"}}});
+    auto pane = PaneOf(project, 0);
+    pane->Show();
+    pane->Window()->SetWindowState(vbide::vbext_ws_Maximize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), "Project1 - Microsoft Visual Basic [design] - [Project1 - Module1 (Code)]");
+    EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
+    EXPECT_EQ(win32::FindWindowA("wndclass_desked_gsk", Ansi(ide->Vbe()->MainWindow()->Caption()).constData()),
+              win32::HandleFromWidget(&frame));
+    pane->Window()->SetWindowState(vbide::vbext_ws_Normal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), "Project1 - Microsoft Visual Basic [design]");
+    EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
+}
