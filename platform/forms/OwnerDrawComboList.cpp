@@ -49,7 +49,15 @@ OwnerDrawComboList::~OwnerDrawComboList()
 {
     if (hWnd())
         win32::SetListBox(hWnd(), nullptr);
-    m_view->Detach();
+    if (m_view)
+        m_view->Detach();
+}
+
+OwnerDrawListView& OwnerDrawComboList::V() const
+{
+    if (!m_view)
+        RaiseRuntime(rt::ObjectNotSet);  // the control was removed
+    return *m_view;
 }
 
 // --- lines ---
@@ -72,7 +80,7 @@ void OwnerDrawComboList::AddItem(const QString& text, int32_t itemData, std::opt
     if (m_listIndex >= at)
         ++m_listIndex;
     UpdateScrollBars();
-    m_view->viewport()->update();
+    V().viewport()->update();
 }
 
 void OwnerDrawComboList::RemoveItem(int32_t index)
@@ -85,7 +93,7 @@ void OwnerDrawComboList::RemoveItem(int32_t index)
     else if (m_listIndex > index)
         --m_listIndex;
     UpdateScrollBars();
-    m_view->viewport()->update();
+    V().viewport()->update();
 }
 
 void OwnerDrawComboList::Clear()
@@ -94,7 +102,7 @@ void OwnerDrawComboList::Clear()
     m_listIndex = -1;
     m_topIndex = 0;
     UpdateScrollBars();
-    m_view->viewport()->update();
+    V().viewport()->update();
 }
 
 QString OwnerDrawComboList::List(int32_t index) const
@@ -110,7 +118,7 @@ void OwnerDrawComboList::SetList(int32_t index, const QString& text)
 {
     CheckIndex(index);
     m_items[static_cast<std::size_t>(index)].text = text;
-    m_view->viewport()->update(ItemRect(index));
+    V().viewport()->update(ItemRect(index));
 }
 
 int32_t OwnerDrawComboList::ItemData(int32_t index) const
@@ -136,10 +144,10 @@ void OwnerDrawComboList::SetListIndex(int32_t index)
     const int32_t old = m_listIndex;
     m_listIndex = index;
     if (old >= 0)
-        m_view->viewport()->update(ItemRect(old));
+        V().viewport()->update(ItemRect(old));
     if (index >= 0) {
         EnsureVisible(index);
-        m_view->viewport()->update(ItemRect(index));
+        V().viewport()->update(ItemRect(index));
     }
     Click();
 }
@@ -152,7 +160,7 @@ void OwnerDrawComboList::SelectByUser(int32_t index)
 
 int OwnerDrawComboList::FullyVisibleLines() const
 {
-    return std::max(1, m_view->viewport()->height() / std::max(1, m_itemHeight));
+    return std::max(1, V().viewport()->height() / std::max(1, m_itemHeight));
 }
 
 void OwnerDrawComboList::EnsureVisible(int32_t index)
@@ -174,9 +182,9 @@ void OwnerDrawComboList::SetTopIndex(int32_t index)
         return;
     m_topIndex = top;
     ++m_updatingScrollBars;
-    m_view->verticalScrollBar()->setValue(top);
+    V().verticalScrollBar()->setValue(top);
     --m_updatingScrollBars;
-    m_view->viewport()->update();
+    V().viewport()->update();
     Scroll();
 }
 
@@ -185,7 +193,7 @@ void OwnerDrawComboList::SetBorderStyle(int16_t style)
     if (style != 0 && style != 1)
         RaiseRuntime(rt::InvalidPropertyValue);
     m_borderStyle = style;
-    m_view->setFrameShape(style ? QFrame::StyledPanel : QFrame::NoFrame);
+    V().setFrameShape(style ? QFrame::StyledPanel : QFrame::NoFrame);
     UpdateScrollBars();
 }
 
@@ -194,25 +202,25 @@ void OwnerDrawComboList::SetFont(const QFont& font)
     Control::SetFont(font);
     UpdateItemHeight();
     UpdateScrollBars();
-    m_view->viewport()->update();
+    V().viewport()->update();
 }
 
 void OwnerDrawComboList::UpdateItemHeight()
 {
-    m_itemHeight = std::max(1, QFontMetrics(m_view->font()).height() + 1);
+    m_itemHeight = std::max(1, QFontMetrics(V().font()).height() + 1);
 }
 
 QRect OwnerDrawComboList::ItemRect(int32_t index) const
 {
-    const int x = m_view->horizontalScrollBar()->value();
-    const int width = std::max(m_view->viewport()->width(), m_horizontalExtent);
+    const int x = V().horizontalScrollBar()->value();
+    const int width = std::max(V().viewport()->width(), m_horizontalExtent);
     return QRect(-x, (index - m_topIndex) * m_itemHeight, width, m_itemHeight);
 }
 
 void OwnerDrawComboList::UpdateScrollBars()
 {
     ++m_updatingScrollBars;
-    QScrollBar* v = m_view->verticalScrollBar();
+    QScrollBar* v = V().verticalScrollBar();
     const int visible = FullyVisibleLines();
     const int32_t highest = std::max(0, ListCount() - visible);
     v->setRange(0, highest);
@@ -221,8 +229,8 @@ void OwnerDrawComboList::UpdateScrollBars()
     if (m_topIndex > highest)
         m_topIndex = highest;
     v->setValue(m_topIndex);
-    QScrollBar* h = m_view->horizontalScrollBar();
-    const int client = m_view->viewport()->width();
+    QScrollBar* h = V().horizontalScrollBar();
+    const int client = V().viewport()->width();
     h->setRange(0, std::max(0, m_horizontalExtent - client));
     h->setPageStep(std::max(1, client));
     h->setSingleStep(std::max(1, m_itemHeight / 2));
@@ -233,7 +241,7 @@ void OwnerDrawComboList::ViewScrolled()
 {
     if (m_updatingScrollBars)
         return;
-    const int32_t top = m_view->verticalScrollBar()->value();
+    const int32_t top = V().verticalScrollBar()->value();
     if (top != m_topIndex) {
         m_topIndex = top;
         Scroll();
@@ -246,13 +254,13 @@ void OwnerDrawComboList::Paint(QPainter& painter, const QRect& area)
 {
     std::shared_ptr<Control> self = weak_from_this().lock();
     QPointer<OwnerDrawListView> view = m_view;
-    painter.setFont(m_view->font());
+    painter.setFont(V().font());
     const win32::HDC dc = win32::CreateDCForPainter(&painter);
     if (!dc)
         return;
     ++m_painting;
-    const bool enabled = m_view->isEnabled();
-    const bool focused = m_view->hasFocus();
+    const bool enabled = V().isEnabled();
+    const bool focused = V().hasFocus();
     auto draw = [&](int32_t index, const QRect& r, bool selected, bool focus) {
         // A handler's error must not cross the paint event; it stays in Err.
         if (!Try([&] { DrawItem(index, dc, selected, enabled, r.left(), r.top(), r.right() + 1, r.bottom() + 1, focus); }))
@@ -262,7 +270,7 @@ void OwnerDrawComboList::Paint(QPainter& painter, const QRect& area)
         if (focused)
             draw(-1, ItemRect(0), false, true);
     } else {
-        const int32_t last = std::min<int32_t>(ListCount() - 1, m_topIndex + m_view->viewport()->height() / m_itemHeight + 1);
+        const int32_t last = std::min<int32_t>(ListCount() - 1, m_topIndex + V().viewport()->height() / m_itemHeight + 1);
         for (int32_t i = m_topIndex; i <= last && view; ++i) {
             const QRect r = ItemRect(i);
             if (!r.intersects(area))
@@ -304,7 +312,7 @@ void OwnerDrawComboList::ViewMouseMove(QMouseEvent& event)
     const QPoint p = event.position().toPoint();
     MouseMove(VbButtons(event.buttons()), VbShift(event.modifiers()), float(p.x()), float(p.y()));
     if (m_dragging && (event.buttons() & Qt::LeftButton) && ListCount() > 0) {
-        const int clampedY = std::clamp(p.y(), 0, m_view->viewport()->height() - 1);
+        const int clampedY = std::clamp(p.y(), 0, V().viewport()->height() - 1);
         int32_t index = ListBoxItemAt(QPoint(0, clampedY));
         if (index < 0)
             index = ListCount() - 1;
@@ -361,7 +369,7 @@ bool OwnerDrawComboList::FilterEvent(QObject* watched, QEvent* event)
     default: return false;
     }
     auto& me = *static_cast<QMouseEvent*>(event);
-    if (watched == m_view)
+    if (!m_view || watched == static_cast<QObject*>(m_view.data()))
         return true;
     if (watched == m_view->viewport()) {
         switch (event->type()) {
@@ -386,7 +394,7 @@ int OwnerDrawComboList::ListBoxCount() const
 
 QSize OwnerDrawComboList::ListBoxClientSize() const
 {
-    return m_view->viewport()->size();
+    return V().viewport()->size();
 }
 
 int OwnerDrawComboList::ListBoxItemAt(QPoint clientPos) const
@@ -403,10 +411,10 @@ void OwnerDrawComboList::ListBoxSetHorizontalExtent(int pixels)
     // A line's handler sets the extent while the list paints; the scroll bar may not change
     // the client area under the painter.
     if (m_painting)
-        m_view->UpdateScrollBarsLater();
+        V().UpdateScrollBarsLater();
     else
         UpdateScrollBars();
-    m_view->viewport()->update();
+    V().viewport()->update();
 }
 
 int OwnerDrawComboList::ListBoxHorizontalExtent() const

@@ -14,8 +14,10 @@
 // Home and End keys move it after KeyDown (a handler that sets KeyCode to 0 stops them).
 // Setting ListIndex by code raises Click when it changes.
 #include "forms/Control.h"
+#include "forms/OwnerDrawListView.h"
 #include "win32/ListBoxWindow.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +28,6 @@ class QPainter;
 
 namespace vb::forms {
 
-class OwnerDrawListView;
 
 class OwnerDrawComboList : public Control, public win32::ListBoxWindow {
 public:
@@ -78,7 +79,7 @@ public:
     int ListBoxHorizontalExtent() const override;
 
     // The Qt view, for tests.
-    OwnerDrawListView* View() const { return m_view; }
+    OwnerDrawListView* View() const { return m_view.data(); }
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
@@ -106,7 +107,9 @@ private:
     void UpdateItemHeight();
     void CheckIndex(int32_t index) const;
 
-    OwnerDrawListView* m_view;
+    OwnerDrawListView& V() const;
+
+    QPointer<OwnerDrawListView> m_view;
     std::vector<Item> m_items;
     int32_t m_listIndex = -1;
     int32_t m_topIndex = 0;

@@ -65,7 +65,8 @@ void ProgressBar::SetOrientation(int16_t orientation)
     if (orientation != 0 && orientation != 1)
         RaiseRuntime(rt::InvalidPropertyValue);
     m_orientation = orientation;
-    m_bar->setOrientation(orientation == 0 ? Qt::Horizontal : Qt::Vertical);
+    if (m_bar)
+        m_bar->setOrientation(orientation == 0 ? Qt::Horizontal : Qt::Vertical);
 }
 
 double ProgressBar::Fraction() const
@@ -75,7 +76,8 @@ double ProgressBar::Fraction() const
 
 void ProgressBar::Apply()
 {
-    m_bar->setValue(static_cast<int>(std::lround(Fraction() * Steps)));
+    if (m_bar)
+        m_bar->setValue(static_cast<int>(std::lround(Fraction() * Steps)));
 }
 
 }  // namespace vb::forms

@@ -3,7 +3,9 @@
 // Min < Max is required (380 otherwise); a Value outside Min..Max raises 380.
 #include "forms/Control.h"
 
-class QProgressBar;
+#include <QPointer>
+#include <QProgressBar>
+
 
 namespace vb::forms {
 
@@ -28,7 +30,7 @@ public:
 private:
     void Apply();
 
-    QProgressBar* m_bar;
+    QPointer<QProgressBar> m_bar;
     float m_min = 0;
     float m_max = 100;
     float m_value = 0;

@@ -98,14 +98,21 @@ RichTextBox::~RichTextBox() = default;
 
 QTextEdit* RichTextBox::Editor() const
 {
-    return m_edit;
+    return m_edit.data();
+}
+
+QTextEdit& RichTextBox::E() const
+{
+    if (!m_edit)
+        RaiseRuntime(rt::ObjectNotSet);  // the control was removed
+    return *m_edit;
 }
 
 // --- positions ---
 
 int RichTextBox::DocPosition(int32_t textPos) const
 {
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = E().document();
     int32_t t = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const int len = b.length() - 1;
@@ -123,7 +130,7 @@ int RichTextBox::DocPosition(int32_t textPos) const
 
 int32_t RichTextBox::TextPosition(int docPos) const
 {
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = E().document();
     int32_t extra = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (docPos < b.position() + b.length() || !b.next().isValid())
@@ -135,7 +142,7 @@ int32_t RichTextBox::TextPosition(int docPos) const
 
 int32_t RichTextBox::TextLength() const
 {
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = E().document();
     int32_t n = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         n += b.length() - 1;
@@ -150,7 +157,7 @@ int32_t RichTextBox::TextLength() const
 QString RichTextBox::Text() const
 {
     QString out;
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = E().document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         out += FromDocumentText(b.text());
         if (b.next().isValid())
@@ -201,15 +208,15 @@ void RichTextBox::SetText(const QString& text)
     const QString before = m_lastText;
     {
         ++m_settingText;
-        QTextCharFormat format = m_edit->textCursor().charFormat();
-        QTextDocument* doc = m_edit->document();
+        QTextCharFormat format = E().textCursor().charFormat();
+        QTextDocument* doc = E().document();
         doc->clear();
         QTextCursor c(doc);
         c.setCharFormat(format);
         c.block().setUserState(-1);
         InsertAtCursor(c, text, format);
         c.setPosition(0);
-        m_edit->setTextCursor(c);
+        E().setTextCursor(c);
         doc->clearUndoRedoStacks();
         --m_settingText;
     }
@@ -223,15 +230,15 @@ void RichTextBox::SetText(const QString& text)
 
 void RichTextBox::Select(int docStart, int docEnd)
 {
-    QTextCursor c = m_edit->textCursor();
+    QTextCursor c = E().textCursor();
     c.setPosition(docStart);
     c.setPosition(docEnd, QTextCursor::KeepAnchor);
-    m_edit->setTextCursor(c);
+    E().setTextCursor(c);
 }
 
 int32_t RichTextBox::SelStart() const
 {
-    return TextPosition(m_edit->textCursor().selectionStart());
+    return TextPosition(E().textCursor().selectionStart());
 }
 
 void RichTextBox::SetSelStart(int32_t start)
@@ -244,7 +251,7 @@ void RichTextBox::SetSelStart(int32_t start)
 
 int32_t RichTextBox::SelLength() const
 {
-    const QTextCursor c = m_edit->textCursor();
+    const QTextCursor c = E().textCursor();
     return TextPosition(c.selectionEnd()) - TextPosition(c.selectionStart());
 }
 
@@ -254,7 +261,7 @@ void RichTextBox::SetSelLength(int32_t length)
         RaiseRuntime(rt::InvalidPropertyValue);
     const int32_t start = SelStart();
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t(start) + length, TextLength()));
-    Select(m_edit->textCursor().selectionStart(), DocPosition(end));
+    Select(E().textCursor().selectionStart(), DocPosition(end));
 }
 
 QString RichTextBox::SelText() const
@@ -264,39 +271,39 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::SetSelText(const QString& text)
 {
-    QTextCursor c = m_edit->textCursor();
+    QTextCursor c = E().textCursor();
     QTextCharFormat format = c.charFormat();
     c.beginEditBlock();
     if (c.hasSelection()) {
         // The new text takes the format of the first replaced character.
-        QTextCursor first(m_edit->document());
+        QTextCursor first(E().document());
         first.setPosition(c.selectionStart() + 1);
         format = first.charFormat();
-        const int endState = m_edit->document()->findBlock(c.selectionEnd()).userState();
+        const int endState = E().document()->findBlock(c.selectionEnd()).userState();
         c.removeSelectedText();
         c.block().setUserState(endState);
     }
     InsertAtCursor(c, text, format);
     c.endEditBlock();
-    m_edit->setTextCursor(c);
+    E().setTextCursor(c);
 }
 
 void RichTextBox::MergeSelectionFormat(const QTextCharFormat& format)
 {
-    QTextCursor c = m_edit->textCursor();
+    QTextCursor c = E().textCursor();
     c.mergeCharFormat(format);
-    m_edit->setTextCursor(c);
+    E().setTextCursor(c);
     if (!c.hasSelection())
-        m_edit->mergeCurrentCharFormat(format);
+        E().mergeCurrentCharFormat(format);
 }
 
 bool RichTextBox::SelectionHas(bool (*test)(const QTextCharFormat&)) const
 {
-    const QTextCursor c = m_edit->textCursor();
+    const QTextCursor c = E().textCursor();
     if (!c.hasSelection())
         return test(c.charFormat());
     const int start = c.selectionStart(), end = c.selectionEnd();
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = E().document();
     for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -311,16 +318,16 @@ bool RichTextBox::SelectionHas(bool (*test)(const QTextCharFormat&)) const
 
 int32_t RichTextBox::SelColor() const
 {
-    QTextCursor c = m_edit->textCursor();
+    QTextCursor c = E().textCursor();
     QTextCharFormat format = c.charFormat();
     if (c.hasSelection()) {
-        QTextCursor first(m_edit->document());
+        QTextCursor first(E().document());
         first.setPosition(c.selectionStart() + 1);
         format = first.charFormat();
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         return OleFromColor(format.foreground().color());
-    return OleFromColor(m_edit->palette().color(QPalette::Text));
+    return OleFromColor(E().palette().color(QPalette::Text));
 }
 
 void RichTextBox::SetSelColor(int32_t oleColor)
@@ -383,8 +390,8 @@ void RichTextBox::SetSelStrikeThru(bool on)
 void RichTextBox::SetLocked(bool locked)
 {
     m_locked = locked;
-    m_edit->setReadOnly(locked);
-    m_edit->setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+    E().setReadOnly(locked);
+    E().setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                            : Qt::TextEditorInteraction);
 }
 
@@ -400,20 +407,20 @@ void RichTextBox::ApplyScrollBars()
 {
     const bool horizontal = m_scrollBars & rtfHorizontal;
     const bool vertical = m_scrollBars & rtfVertical;
-    m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_edit->setLineWrapMode(horizontal ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    E().setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    E().setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    E().setLineWrapMode(horizontal ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
 }
 
 QFont RichTextBox::Font() const
 {
-    return m_edit->font();
+    return E().font();
 }
 
 void RichTextBox::SetFont(const QFont& font)
 {
     Control::SetFont(font);
-    m_edit->document()->setDefaultFont(font);
+    E().document()->setDefaultFont(font);
 }
 
 }  // namespace vb::forms

@@ -14,13 +14,14 @@
 // the whole text, formatted with the format at the caret, and puts the caret at 0.
 #include "forms/Control.h"
 
+#include <QPointer>
 #include <QTextCharFormat>
+#include <QTextEdit>
 
 #include <cstdint>
 #include <memory>
 
 class QTextCursor;
-class QTextEdit;
 
 namespace vb::forms {
 
@@ -90,7 +91,9 @@ private:
     bool SelectionHas(bool (*test)(const QTextCharFormat&)) const;
     void ApplyScrollBars();
 
-    QTextEdit* m_edit;
+    QTextEdit& E() const;
+
+    QPointer<QTextEdit> m_edit;
     std::unique_ptr<QObject> m_context;  // receiver of the editor's signals
     bool m_locked = false;
     int16_t m_scrollBars = rtfNone;

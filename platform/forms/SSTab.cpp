@@ -52,8 +52,15 @@ SSTab::SSTab()
 
 SSTab::~SSTab() = default;
 
+void SSTab::CheckLive() const
+{
+    if (!Widget())
+        RaiseRuntime(rt::ObjectNotSet);  // the control was removed
+}
+
 void SSTab::CheckTab(int16_t tab) const
 {
+    CheckLive();
     if (tab < 0 || tab >= Tabs())
         RaiseRuntime(InvalidPropertyArrayIndex);
 }
@@ -70,6 +77,7 @@ void SSTab::AddPage()
 
 void SSTab::SetTabs(int16_t count)
 {
+    CheckLive();
     if (count < 1)
         RaiseRuntime(rt::InvalidPropertyValue);
     ++m_changing;
@@ -160,6 +168,7 @@ void SSTab::SetTabVisible(int16_t tab, bool visible)
 
 QString SSTab::Caption() const
 {
+    CheckLive();
     return m_bar->tabText(m_current);
 }
 
@@ -176,6 +185,7 @@ QWidget* SSTab::Page(int16_t tab) const
 
 QWidget* SSTab::ClientWidget(Control& child)
 {
+    CheckLive();
     auto it = m_childPage.find(&child);
     if (it == m_childPage.end())
         it = m_childPage.emplace(&child, m_pages[static_cast<std::size_t>(m_current)]).first;
@@ -226,6 +236,8 @@ void SSTab::Resized()
 
 void SSTab::Layout()
 {
+    if (!Widget())
+        return;
     QWidget* w = Widget();
     const int barHeight = std::max(m_bar->sizeHint().height(), QFontMetrics(w->font()).height() + 8);
     m_bar->setGeometry(0, 0, w->width(), barHeight);
@@ -238,6 +250,8 @@ void SSTab::Layout()
 
 void SSTab::ShowCurrentPage()
 {
+    if (!Widget())
+        return;
     for (std::size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i]->setVisible(static_cast<int16_t>(i) == m_current);
     m_bar->raise();

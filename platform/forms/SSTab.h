@@ -63,6 +63,7 @@ protected:
     void Resized() override;
 
 private:
+    void CheckLive() const;
     void CheckTab(int16_t tab) const;
     void AddPage();
     void Layout();

@@ -59,13 +59,20 @@ Slider::Slider()
 
 Slider::~Slider() = default;
 
+QSlider& Slider::S() const
+{
+    if (!m_slider)
+        RaiseRuntime(rt::ObjectNotSet);  // the control was removed
+    return *m_slider;
+}
+
 void Slider::SetMin(int32_t min)
 {
     if (min > m_max)
         RaiseRuntime(rt::InvalidPropertyValue);
     m_min = min;
     ++m_settingByCode;
-    m_slider->setMinimum(min);
+    S().setMinimum(min);
     --m_settingByCode;
     if (m_value < min) {
         m_value = min;
@@ -79,7 +86,7 @@ void Slider::SetMax(int32_t max)
         RaiseRuntime(rt::InvalidPropertyValue);
     m_max = max;
     ++m_settingByCode;
-    m_slider->setMaximum(max);
+    S().setMaximum(max);
     --m_settingByCode;
     if (m_value > max) {
         m_value = max;
@@ -95,33 +102,33 @@ void Slider::SetValue(int32_t value)
         return;
     m_value = value;
     ++m_settingByCode;
-    m_slider->setValue(value);
+    S().setValue(value);
     --m_settingByCode;
     Change();
 }
 
 int32_t Slider::SmallChange() const
 {
-    return m_slider->singleStep();
+    return S().singleStep();
 }
 
 void Slider::SetSmallChange(int32_t step)
 {
     if (step < 0)
         RaiseRuntime(rt::InvalidPropertyValue);
-    m_slider->setSingleStep(step);
+    S().setSingleStep(step);
 }
 
 int32_t Slider::LargeChange() const
 {
-    return m_slider->pageStep();
+    return S().pageStep();
 }
 
 void Slider::SetLargeChange(int32_t step)
 {
     if (step < 0)
         RaiseRuntime(rt::InvalidPropertyValue);
-    m_slider->setPageStep(step);
+    S().setPageStep(step);
 }
 
 void Slider::SetTickFrequency(int32_t frequency)
@@ -145,25 +152,25 @@ void Slider::SetOrientation(int16_t orientation)
     if (orientation != 0 && orientation != 1)
         RaiseRuntime(rt::InvalidPropertyValue);
     m_orientation = orientation;
-    m_slider->setOrientation(orientation == 0 ? Qt::Horizontal : Qt::Vertical);
+    S().setOrientation(orientation == 0 ? Qt::Horizontal : Qt::Vertical);
     ApplyTicks();
 }
 
 void Slider::ApplyTicks()
 {
-    m_slider->setTickInterval(m_tickFrequency);
+    S().setTickInterval(m_tickFrequency);
     switch (m_tickStyle) {
-    case 0: m_slider->setTickPosition(QSlider::TicksBelow); break;  // below, or right when vertical
-    case 1: m_slider->setTickPosition(QSlider::TicksAbove); break;
-    case 2: m_slider->setTickPosition(QSlider::TicksBothSides); break;
-    default: m_slider->setTickPosition(QSlider::NoTicks); break;
+    case 0: S().setTickPosition(QSlider::TicksBelow); break;  // below, or right when vertical
+    case 1: S().setTickPosition(QSlider::TicksAbove); break;
+    case 2: S().setTickPosition(QSlider::TicksBothSides); break;
+    default: S().setTickPosition(QSlider::NoTicks); break;
     }
 }
 
 void Slider::SetText(const QString& text)
 {
     m_text = text;
-    if (m_slider->isSliderDown())
+    if (S().isSliderDown())
         ShowTip();
 }
 
@@ -175,16 +182,16 @@ void Slider::ShowTip()
     }
     QStyleOptionSlider option;
     option.initFrom(m_slider);
-    option.orientation = m_slider->orientation();
-    option.minimum = m_slider->minimum();
-    option.maximum = m_slider->maximum();
-    option.sliderPosition = m_slider->sliderPosition();
-    option.sliderValue = m_slider->value();
-    option.tickPosition = m_slider->tickPosition();
+    option.orientation = S().orientation();
+    option.minimum = S().minimum();
+    option.maximum = S().maximum();
+    option.sliderPosition = S().sliderPosition();
+    option.sliderValue = S().value();
+    option.tickPosition = S().tickPosition();
     const QRect handle =
-        m_slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_slider);
-    const QPoint at = m_slider->orientation() == Qt::Horizontal ? handle.bottomLeft() : handle.topRight();
-    QToolTip::showText(m_slider->mapToGlobal(at), m_text, m_slider);
+        S().style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_slider);
+    const QPoint at = S().orientation() == Qt::Horizontal ? handle.bottomLeft() : handle.topRight();
+    QToolTip::showText(S().mapToGlobal(at), m_text, m_slider);
 }
 
 bool Slider::FilterEvent(QObject* watched, QEvent* event)

@@ -8,10 +8,12 @@
 // ToolTipText is empty. Values outside Min..Max raise 380.
 #include "forms/Control.h"
 
+#include <QPointer>
+#include <QSlider>
+
 #include <cstdint>
 #include <memory>
 
-class QSlider;
 
 namespace vb::forms {
 
@@ -42,7 +44,7 @@ public:
     void SetText(const QString& text);
 
     // The Qt slider, for tests and for layouts.
-    QSlider* SliderWidget() const { return m_slider; }
+    QSlider* SliderWidget() const { return m_slider.data(); }
 
     Event<> Scroll;
     Event<> Change;
@@ -54,7 +56,9 @@ private:
     void ApplyTicks();
     void ShowTip();
 
-    QSlider* m_slider;
+    QSlider& S() const;
+
+    QPointer<QSlider> m_slider;
     std::unique_ptr<QObject> m_context;
     int32_t m_min = 0;
     int32_t m_max = 10;

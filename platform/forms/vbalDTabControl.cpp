@@ -43,6 +43,7 @@ vbalDTabControl::vbalDTabControl()
       m_tabs(*this),
       m_bar(new DTabBarWidget(Widget())),
       m_client(new QFrame(Widget())),
+      m_clientObject(m_client.data()),
       m_context(std::make_unique<QObject>())
 {
     m_bar->setExpanding(false);
@@ -64,9 +65,11 @@ vbalDTabControl::~vbalDTabControl()
 {
     if (auto list = m_imageList.lock())
         list->RemoveListener(m_imageListener);
-    m_bar->onPress = nullptr;
-    m_bar->onRelease = nullptr;
-    m_bar->onDoubleClick = nullptr;
+    if (m_bar) {
+        m_bar->onPress = nullptr;
+        m_bar->onRelease = nullptr;
+        m_bar->onDoubleClick = nullptr;
+    }
     m_context.reset();
     for (auto& tab : m_tabs.m_items)
         tab->m_owner = nullptr;
@@ -74,6 +77,8 @@ vbalDTabControl::~vbalDTabControl()
 
 std::shared_ptr<DTab> vbalDTabControl::SelectedTab() const
 {
+    if (!m_bar)
+        return m_selected.lock();
     const int index = m_bar->currentIndex();
     if (index < 0 || index >= m_tabs.Count())
         return nullptr;
@@ -84,6 +89,8 @@ std::shared_ptr<DTab> vbalDTabControl::SelectedTab() const
 
 void vbalDTabControl::Inserted(int position)
 {
+    if (!m_bar)
+        return;
     const DTab& tab = *m_tabs.m_items[static_cast<std::size_t>(position)];
     ++m_changingTabs;
     QIcon icon;
@@ -99,6 +106,8 @@ void vbalDTabControl::Inserted(int position)
 
 void vbalDTabControl::Removed(int position, const std::shared_ptr<DTab>& tab)
 {
+    if (!m_bar)
+        return;
     ++m_changingTabs;
     if (QWidget* button = m_bar->tabButton(position, QTabBar::RightSide)) {
         m_bar->setTabButton(position, QTabBar::RightSide, nullptr);
@@ -114,6 +123,8 @@ void vbalDTabControl::Removed(int position, const std::shared_ptr<DTab>& tab)
 
 void vbalDTabControl::Select(const DTab& tab)
 {
+    if (!m_bar)
+        return;
     const int position = m_tabs.PositionOf(&tab);
     if (position >= 0)
         m_bar->setCurrentIndex(position);
@@ -121,6 +132,8 @@ void vbalDTabControl::Select(const DTab& tab)
 
 void vbalDTabControl::Refresh(const DTab& tab)
 {
+    if (!m_bar)
+        return;
     const int position = m_tabs.PositionOf(&tab);
     if (position < 0)
         return;
@@ -149,6 +162,8 @@ void vbalDTabControl::CurrentChanged(int index)
 
 void vbalDTabControl::UpdateCloseButton(int position)
 {
+    if (!m_bar)
+        return;
     const DTab& tab = *m_tabs.m_items[static_cast<std::size_t>(position)];
     QWidget* existing = m_bar->tabButton(position, QTabBar::RightSide);
     if (tab.CanClose() == (existing != nullptr))
@@ -172,6 +187,8 @@ void vbalDTabControl::UpdateCloseButton(int position)
 
 void vbalDTabControl::CloseClicked(QWidget* button)
 {
+    if (!m_bar)
+        return;
     std::shared_ptr<Control> self = weak_from_this().lock();
     std::shared_ptr<DTab> tab;
     for (int i = 0; i < m_tabs.Count(); ++i)
@@ -188,6 +205,8 @@ void vbalDTabControl::CloseClicked(QWidget* button)
 
 QWidget* vbalDTabControl::CloseButton(const DTab& tab) const
 {
+    if (!m_bar)
+        return nullptr;
     const int position = m_tabs.PositionOf(&tab);
     return position < 0 ? nullptr : m_bar->tabButton(position, QTabBar::RightSide);
 }
@@ -202,7 +221,7 @@ void vbalDTabControl::SetImageList(const std::shared_ptr<vb::forms::ImageList>& 
     m_imageListener = 0;
     if (list) {
         m_imageListener = list->AddListener([this] { RefreshIcons(); });
-        if (list->ImageWidth() > 0 && list->ImageHeight() > 0)
+        if (m_bar && list->ImageWidth() > 0 && list->ImageHeight() > 0)
             m_bar->setIconSize(QSize(list->ImageWidth(), list->ImageHeight()));
     }
     RefreshIcons();
@@ -210,6 +229,8 @@ void vbalDTabControl::SetImageList(const std::shared_ptr<vb::forms::ImageList>& 
 
 void vbalDTabControl::RefreshIcons()
 {
+    if (!m_bar)
+        return;
     auto list = m_imageList.lock();
     if (list && list->ImageWidth() > 0 && list->ImageHeight() > 0)
         m_bar->setIconSize(QSize(list->ImageWidth(), list->ImageHeight()));
@@ -233,6 +254,8 @@ void vbalDTabControl::Resized()
 
 void vbalDTabControl::Layout()
 {
+    if (!m_bar || !m_client)
+        return;
     QWidget* w = Widget();
     if (!w)
         return;
@@ -245,12 +268,16 @@ void vbalDTabControl::Layout()
 
 QRect vbalDTabControl::ClientRect() const
 {
+    if (!m_client)
+        return QRect();
     const QRect inner = m_client->contentsRect();
     return QRect(m_client->pos() + inner.topLeft(), inner.size());
 }
 
 void vbalDTabControl::LayoutPanels()
 {
+    if (!m_bar || !m_client)
+        return;
     QWidget* w = Widget();
     if (!w)
         return;
@@ -287,6 +314,8 @@ void vbalDTabControl::LayoutPanels()
 
 std::shared_ptr<DTab> vbalDTabControl::TabAt(const QPoint& barPos) const
 {
+    if (!m_bar)
+        return nullptr;
     const int index = m_bar->tabAt(barPos);
     if (index < 0 || index >= m_tabs.Count())
         return nullptr;
@@ -342,8 +371,15 @@ void vbalDTabControl::BarDoubleClick(QMouseEvent& event)
 
 bool vbalDTabControl::FilterEvent(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Move: break;
+    default: return false;
+    }
     // The control's own widget and the client frame: everything outside the tab row's tabs.
-    if (watched != Widget() && watched != m_client)
+    if (watched != Widget() && watched != m_clientObject)
         return false;
     // Filters see the input of a disabled widget before Qt drops it.
     if (!static_cast<QWidget*>(watched)->isEnabled() && event->type() != QEvent::Move)

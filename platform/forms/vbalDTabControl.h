@@ -16,20 +16,21 @@
 // disabled (Enabled false) the user can neither select, click nor close tabs; the panels stay
 // usable.
 #include "forms/Control.h"
+#include "forms/DTabBarWidget.h"
 #include "forms/DTabs.h"
 
+#include <QFrame>
+#include <QPointer>
 #include <QRect>
 
 #include <cstdint>
 #include <memory>
 
-class QFrame;
 class QMouseEvent;
 
 namespace vb::forms {
 
 class DTab;
-class DTabBarWidget;
 class ImageList;
 
 class vbalDTabControl : public Control {
@@ -50,7 +51,7 @@ public:
     // The client area below the tab row, in pixels of the control.
     QRect ClientRect() const;
     // The Qt tab row, for tests.
-    DTabBarWidget* Bar() const { return m_bar; }
+    DTabBarWidget* Bar() const { return m_bar.data(); }
     // The close button of a tab (nullptr when it may not be closed), for tests.
     QWidget* CloseButton(const DTab& tab) const;
 
@@ -88,8 +89,9 @@ private:
     void BarDoubleClick(QMouseEvent& event);
 
     DTabs m_tabs;
-    DTabBarWidget* m_bar;
-    QFrame* m_client;
+    QPointer<DTabBarWidget> m_bar;
+    QPointer<QFrame> m_client;
+    const QObject* m_clientObject;  // for telling events apart, also while it is destroyed
     std::unique_ptr<QObject> m_context;
     std::weak_ptr<vb::forms::ImageList> m_imageList;
     int m_imageListener = 0;
