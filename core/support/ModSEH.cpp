@@ -41,6 +41,8 @@ sem_t g_watchStart;
 std::atomic<bool> g_watching{false};
 std::atomic<uint32_t> g_heartbeat{0};
 std::atomic<int> g_watchSignal{0};
+std::atomic<bool> g_watchdogQuit{false};
+std::thread* g_watchdog = nullptr;
 bool g_watchdogMade = false;
 
 void OnSignal(int sig, siginfo_t* info, void* context);
@@ -84,6 +86,8 @@ void Watchdog()
     for (;;) {
         while (sem_wait(&g_watchStart) != 0 && errno == EINTR) {
         }
+        if (g_watchdogQuit.load())
+            return;
         uint32_t last = g_heartbeat.load();
         int stale = 0;
         while (g_watching.load()) {
@@ -113,9 +117,30 @@ void MakeWatchdog()
         return;
     if (sem_init(&g_watchStart, 0, 0) != 0)
         return;
-    std::thread(&Watchdog).detach();
+    g_watchdog = new std::thread(&Watchdog);
     g_watchdogMade = true;
 }
+
+void StopWatchdog()
+{
+    if (!g_watchdogMade)
+        return;
+    g_watchdogQuit = true;
+    sem_post(&g_watchStart);
+    g_watchdog->join();
+    delete g_watchdog;
+    g_watchdog = nullptr;
+    sem_destroy(&g_watchStart);
+    g_watchdogMade = false;
+    g_watchdogQuit = false;
+}
+
+// The filter's code lives in this library: when the library ends (dlclose, or a normal end
+// of the process) the handlers it replaced are put back and the watchdog ends, so that no
+// signal ever reaches code that is gone.
+struct LibraryEnd {
+    ~LibraryEnd();
+} g_libraryEnd;
 
 void MakeAltStack()
 {
@@ -282,3 +307,13 @@ int32_t TopLevelExceptionFilter(const ExceptionPointers& exceptionInfo)
 }
 
 }  // namespace ModSEH
+
+namespace {
+
+LibraryEnd::~LibraryEnd()
+{
+    ModSEH::InstallExceptionFilter(false);
+    StopWatchdog();
+}
+
+}  // namespace

@@ -24,6 +24,9 @@
 // failure while the question is asked is passed on at once. Texts come from the language
 // object; when they cannot be read, the English texts are used.
 //
+// The filter ends with the library that holds it: when the library is unloaded, or the process
+// ends normally, the kept handlers are put back first.
+//
 // Tests use the MsgBox seam (vbrt/MsgBoxSeam.h): the question is recorded and answered from
 // the seam's queue.
 #include <csignal>
