@@ -33,7 +33,9 @@ class ResultCollection;
 class TextPositions;
 
 class PositionInfo {
-    ObjStatEntry mobjStat{"PositionInfo"};
+    // Counted under "PositionInfo"; the name is shared, so a new match costs no text.
+    ObjStatEntry mobjStat{StatName()};
+    static const QString& StatName();
 
 public:
     PositionInfo() = default;

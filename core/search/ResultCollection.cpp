@@ -1,0 +1,70 @@
+#include "core/search/ResultCollection.h"
+
+#include "core/search/PositionInfo.h"
+#include "vbrt/Error.h"
+
+ResultCollection::~ResultCollection()
+{
+    for (const auto& pi : mcolItems)
+        if (pi->mobjParent == this)
+            pi->mobjParent = nullptr;
+}
+
+void ResultCollection::Add(const std::shared_ptr<PositionInfo>& pi)
+{
+    PositionInfo& match = vb::Obj(pi);
+    if (msetModules.insert(match.mobjCodeObject.get()).second)
+        mcolModules.push_back(pi);
+    match.mobjParent = this;
+    match.mlngID = Count() + 1;
+    mcolItems.push_back(pi);
+    OnAdd.Raise(pi);
+}
+
+void ResultCollection::Clear()
+{
+    // Taken out first, so that a handler that adds while the old matches go finds an empty
+    // collection; torn down in the order they were added.
+    std::vector<std::shared_ptr<PositionInfo>> items;
+    items.swap(mcolItems);
+    std::vector<std::shared_ptr<PositionInfo>> modules;
+    modules.swap(mcolModules);
+    msetModules.clear();
+    for (const auto& pi : items)
+        pi->TearDown();
+    items.clear();
+    for (const auto& pi : modules)
+        pi->TearDown();
+    modules.clear();
+    OnClear.Raise();
+}
+
+std::shared_ptr<PositionInfo> ResultCollection::Item(int32_t Index) const
+{
+    if (Index < 1 || Index > Count())
+        vb::RaiseRuntime(vb::rt::SubscriptOutOfRange);
+    return mcolItems[static_cast<size_t>(Index - 1)];
+}
+
+int32_t ResultCollection::Count() const
+{
+    return static_cast<int32_t>(mcolItems.size());
+}
+
+int32_t ResultCollection::ModuleCount() const
+{
+    return static_cast<int32_t>(mcolModules.size());
+}
+
+void ResultCollection::Setup(const std::shared_ptr<Page>& page)
+{
+    mobjParent = page;
+}
+
+void ResultCollection::TearDown()
+{
+    vb::IgnoreErrors({
+        [this] { Clear(); },
+        [this] { mobjParent.reset(); },
+    });
+}
