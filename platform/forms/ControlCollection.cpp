@@ -109,7 +109,7 @@ void ControlCollection::Remove(const std::shared_ptr<Control>& control)
     Detach(control);
 }
 
-void ControlCollection::Detach(const std::shared_ptr<Control>& c)
+void ControlCollection::Detach(std::shared_ptr<Control> c)
 {
     // Children first, innermost first.
     std::vector<std::shared_ptr<Control>> children;
@@ -122,7 +122,6 @@ void ControlCollection::Detach(const std::shared_ptr<Control>& c)
     auto it = std::find(m_items.begin(), m_items.end(), c);
     if (it == m_items.end())
         return;
-    std::shared_ptr<Control> keep = c;
     m_items.erase(it);
     if (c->m_container)
         c->m_container->ChildRemoved(*c);
@@ -139,7 +138,8 @@ void ControlCollection::Clear()
     while (!m_items.empty()) {
         // Top-level controls first; Detach takes their children with them.
         auto it = std::find_if(m_items.begin(), m_items.end(), [](const auto& c) { return !c->m_container; });
-        Detach(it != m_items.end() ? *it : m_items.front());
+        std::shared_ptr<Control> next = it != m_items.end() ? *it : m_items.front();
+        Detach(next);
     }
 }
 

@@ -82,7 +82,7 @@ public:
     void Clear();
 
 private:
-    void Detach(const std::shared_ptr<Control>& control);
+    void Detach(std::shared_ptr<Control> control);  // by value: the caller's may live in m_items
 
     FormBase& m_owner;
     std::vector<std::shared_ptr<Control>> m_items;

@@ -149,7 +149,13 @@ TEST_F(FormLifecycle, UnloadDestroysControlsAndTheNextLoadMakesThemAgain)
 {
     TestForm f;
     std::shared_ptr<CommandButton> first;
-    f.build = [&](TestForm& t) { first = t.Add<CommandButton>(QStringLiteral("cmdOK")); };
+    std::vector<std::shared_ptr<Control>> more;
+    f.build = [&](TestForm& t) {
+        first = t.Add<CommandButton>(QStringLiteral("cmdOK"));
+        more = {t.Add<Label>(QStringLiteral("lblA")), t.Add<TextBox>(QStringLiteral("txtB")),
+                t.Add<Frame>(QStringLiteral("fraC"))};
+        more.push_back(t.Add<Label>(QStringLiteral("lblInC"), static_cast<Frame*>(more[2].get())));
+    };
     f.Show();
     win32::HWND formHandle = f.hWnd();
     win32::HWND buttonHandle = first->hWnd();
@@ -158,6 +164,12 @@ TEST_F(FormLifecycle, UnloadDestroysControlsAndTheNextLoadMakesThemAgain)
     std::weak_ptr<CommandButton> old = first;
     f.UnloadForm();
     EXPECT_EQ(f.Controls.Count(), 0);
+    for (const auto& c : more) {
+        SCOPED_TRACE(c->Name().toStdString());
+        EXPECT_EQ(c->Parent(), nullptr);
+        EXPECT_EQ(c->Widget(), nullptr);
+    }
+    more.clear();
     EXPECT_EQ(win32::WidgetFromHandle(formHandle), nullptr);
     EXPECT_EQ(win32::WidgetFromHandle(buttonHandle), nullptr);
     EXPECT_EQ(old.lock()->Widget(), nullptr);  // the program's reference outlives the window
@@ -166,7 +178,7 @@ TEST_F(FormLifecycle, UnloadDestroysControlsAndTheNextLoadMakesThemAgain)
 
     vb::forms::Load(f);
     EXPECT_EQ(f.creates, 2);
-    EXPECT_EQ(f.Controls.Count(), 1);
+    EXPECT_EQ(f.Controls.Count(), 5);
     EXPECT_NE(f.hWnd(), formHandle);
     f.UnloadForm();
 }
