@@ -153,6 +153,11 @@ struct DescriptionCase {
     const char* chinese;
 };
 
+void PrintTo(const DescriptionCase& c, std::ostream* os)
+{
+    *os << c.english;
+}
+
 class ConditionSnapDescriptionTable : public ConditionSnapTest,
                                       public ::testing::WithParamInterface<DescriptionCase> {};
 

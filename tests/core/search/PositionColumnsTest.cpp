@@ -15,6 +15,11 @@ struct ColumnCase {
     int32_t hostColumn;  // HostColumnOf(line, characterColumn)
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os)
+{
+    *os << "cp " << c.codePage << ", column " << c.characterColumn << " of \"" << c.line.toStdString() << "\"";
+}
+
 const QString kWide = QString::fromUtf8("a中b");
 const QString kFourIdeographs = QString::fromUtf8("一二三四x");
 
@@ -49,6 +54,11 @@ struct HostToCharacterCase {
     int32_t hostColumn;
     int32_t characterColumn;  // CharacterColumnOf(line, hostColumn)
 };
+
+void PrintTo(const HostToCharacterCase& c, std::ostream* os)
+{
+    *os << "cp " << c.codePage << ", host column " << c.hostColumn << " of \"" << c.line.toStdString() << "\"";
+}
 
 class CharacterColumnTable : public ::testing::TestWithParam<HostToCharacterCase> {};
 

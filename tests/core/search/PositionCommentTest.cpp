@@ -14,6 +14,11 @@ struct CommentCase {
     bool comment;
 };
 
+void PrintTo(const CommentCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class PositionCommentTable : public SearchTest, public ::testing::WithParamInterface<CommentCase> {};
 
 TEST_P(PositionCommentTable, HaveComment)
