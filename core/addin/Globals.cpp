@@ -24,6 +24,8 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 
+#include <QCoreApplication>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -39,6 +41,32 @@ std::shared_ptr<Updater> gobjUpdater;
 std::shared_ptr<HotkeyProxy> gobjHotkeyProxy;
 std::shared_ptr<IResultListDoc> gobjResultDoc;
 std::shared_ptr<vbide::Window> gobjResultWindow;
+
+namespace {
+
+// The globals end with the library. When that is the end of the process (after the host's
+// application object is gone), the host's objects and the add-in's windows they hold can no
+// longer be destroyed: they are left to the end of the process instead. Declared after the
+// globals, so that it runs before their destructors.
+struct GlobalsAtLibraryEnd {
+    ~GlobalsAtLibraryEnd()
+    {
+        if (QCoreApplication::instance())
+            return;
+        new std::shared_ptr<vbide::VBE>(std::move(gobjVBE));
+        new std::shared_ptr<Connect>(std::move(gobjConnect));
+        new std::shared_ptr<vbide::Window>(std::move(gobjResultWindow));
+        new std::shared_ptr<IResultListDoc>(std::move(gobjResultDoc));
+        new std::shared_ptr<PageManager>(std::move(gobjPageManager));
+        new std::shared_ptr<HotkeyProxy>(std::move(gobjHotkeyProxy));
+        auto* registry = new scripting::Dictionary;
+        for (const auto& e : gcolSingletons)
+            registry->Add(e.Key, e.Item);
+        gcolSingletons.RemoveAll();
+    }
+} gAtLibraryEnd;
+
+}  // namespace
 
 namespace {
 
