@@ -4,7 +4,10 @@
 #include "forms/FormBase.h"
 
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QShortcutEvent>
+
+#include <algorithm>
 
 namespace vb::forms {
 
@@ -17,6 +20,7 @@ namespace {
 class VbRadioButton : public QRadioButton {
 public:
     std::function<void()> userSelect;
+    std::function<void(int)> arrow;  // -1 the previous button of the group, +1 the next
 
 protected:
     void nextCheckState() override
@@ -37,7 +41,20 @@ protected:
         }
         return QRadioButton::event(e);
     }
-
+    // The arrow keys move through the group and select as they go.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (arrow && e->modifiers() == Qt::NoModifier) {
+            switch (e->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left: arrow(-1); return;
+            case Qt::Key_Down:
+            case Qt::Key_Right: arrow(1); return;
+            default: break;
+            }
+        }
+        QRadioButton::keyPressEvent(e);
+    }
 };
 
 }  // namespace
@@ -48,6 +65,54 @@ OptionButton::OptionButton() : Control(new VbRadioButton, QStringLiteral("Thunde
     b->setAutoExclusive(false);
     b->setFocusPolicy(Qt::StrongFocus);
     b->userSelect = [this] { Select(true); };
+    b->arrow = [this](int step) { Step(step); };
+}
+
+std::vector<OptionButton*> OptionButton::Group() const
+{
+    std::vector<OptionButton*> group;
+    if (FormBase* form = Parent())
+        for (Control* c : form->TabOrder())
+            if (auto* o = dynamic_cast<OptionButton*>(c); o && o->Container() == Container() && o->Button())
+                group.push_back(o);
+    return group;
+}
+
+void OptionButton::Step(int step)
+{
+    std::vector<OptionButton*> group = Group();
+    auto self = std::find(group.begin(), group.end(), this);
+    if (self == group.end())
+        return;
+    std::ptrdiff_t n = static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t at = self - group.begin();
+    for (std::ptrdiff_t k = 1; k < n; ++k) {
+        OptionButton* next = group[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+        QRadioButton* b = next->Button();
+        if (b->isVisible() && b->isEnabled()) {
+            std::shared_ptr<Control> keep = next->weak_from_this().lock();
+            b->setFocus(Qt::TabFocusReason);
+            next->Select(true);
+            return;
+        }
+    }
+}
+
+void OptionButton::UpdateTabStops()
+{
+    // As in Windows, the group is one stop of the tab order: its selected button (every
+    // button while none is selected).
+    std::vector<OptionButton*> group = Group();
+    bool any = std::any_of(group.begin(), group.end(), [](OptionButton* o) { return o->Value(); });
+    for (OptionButton* o : group)
+        o->Button()->setFocusPolicy(!o->TabStop() ? Qt::ClickFocus
+                                    : (!any || o->Value()) ? Qt::StrongFocus
+                                                           : Qt::ClickFocus);
+}
+
+void OptionButton::Attached()
+{
+    UpdateTabStops();
 }
 
 QRadioButton* OptionButton::Button() const
@@ -74,10 +139,12 @@ bool OptionButton::Value() const
 
 void OptionButton::SetValue(bool value)
 {
-    if (value)
+    if (value) {
         Select(true);
-    else if (Button())
+    } else if (Button()) {
         Button()->setChecked(false);
+        UpdateTabStops();
+    }
 }
 
 void OptionButton::Select(bool raise)
@@ -90,6 +157,7 @@ void OptionButton::Select(bool raise)
                 other && other != this && other->Container() == Container() && other->Button())
                 other->Button()->setChecked(false);
     Button()->setChecked(true);
+    UpdateTabStops();
     if (raise) {
         std::shared_ptr<Control> keep = weak_from_this().lock();
         Click();

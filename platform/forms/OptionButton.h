@@ -2,7 +2,11 @@
 // VB's OptionButton: Value true selects the button and clears every other option button of
 // the same container (frame, picture box or the window itself). Selecting one, by the user or
 // by code, raises its Click; a button that is already selected raises nothing when set again.
+// The buttons of a container are one stop of the tab order (the selected one), and the arrow
+// keys select the previous or next button of the group.
 #include "forms/Control.h"
+
+#include <vector>
 
 class QRadioButton;
 
@@ -21,8 +25,15 @@ public:
 
     QRadioButton* Button() const;
 
+protected:
+    void Attached() override;
+
 private:
     void Select(bool raise);
+    // The option buttons of the same container, in tab order.
+    std::vector<OptionButton*> Group() const;
+    void Step(int step);
+    void UpdateTabStops();
 
     int16_t m_alignment = 0;
 };

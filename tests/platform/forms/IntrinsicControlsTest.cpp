@@ -214,6 +214,30 @@ const std::vector<EventCase>& Cases()
              f.log.push_back(QStringLiteral("mode 1 still %1").arg(f.optMode(1).Value()));
          },
          {"optArea.Click 0 10000", "mode 1 still 1"}},
+        {"arrow keys select through an option group",
+         [](EventForm& f) {
+             f.optArea(0).SetValue(true);
+             Focus(f.optArea(0));
+         },
+         [](EventForm&) {
+             QTest::keyClick(FocusTarget(), Qt::Key_Down);
+             QTest::keyClick(FocusTarget(), Qt::Key_Down);
+             QTest::keyClick(FocusTarget(), Qt::Key_Up);
+         },
+         {"optArea.Click 1 01000", "optArea.Click 2 00100", "optArea.Click 1 01000"}},
+        {"Tab reaches an option group at its selected button",
+         [](EventForm& f) {
+             f.optArea(2).SetValue(true);
+             Focus(*f.cmbList);
+         },
+         [](EventForm& f) {
+             QTest::keyClick(FocusTarget(), Qt::Key_Tab);
+             f.log.push_back(FocusTarget() == f.optArea(2).Widget() ? QStringLiteral("on 2") : QStringLiteral("elsewhere"));
+             QTest::keyClick(FocusTarget(), Qt::Key_Tab);
+             f.log.push_back(FocusTarget() == f.optMode(0).Widget() ? QStringLiteral("on mode 0")
+                                                                     : QStringLiteral("elsewhere"));
+         },
+         {"on 2", "on mode 0"}},
         {"combo text set by code raises Change", nullptr, [](EventForm& f) { f.cmbSearch->SetText(QStringLiteral("x")); },
          {"cmb.Change x -1"}},
         {"combo ListIndex set by code raises Click, not Change", nullptr,
