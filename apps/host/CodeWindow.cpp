@@ -2,6 +2,7 @@
 
 #include "apps/host/CodeFont.h"
 #include "apps/host/ComponentIcons.h"
+#include "apps/host/ProcedureBox.h"
 #include "apps/host/VbHighlighter.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCodePane.h"
@@ -12,6 +13,8 @@
 #include "win32/WindowTable.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -52,7 +55,25 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     m_editor->setTabStopDistance(QFontMetricsF(m_editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
     m_editor->setFrameShape(QFrame::NoFrame);
     new VbHighlighter(m_editor->document());
-    setWidget(m_editor);
+    m_procedures = new ProcedureBox;
+    auto* page = new QWidget;
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->addStretch();
+    bar->addWidget(m_procedures);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_editor, 1);
+    setWidget(page);
+    connect(m_procedures, &ProcedureBox::GoToLine, this, [this](int32_t line) {
+        try {
+            m_pane->SetSelection(line, 1, line, 1);
+        } catch (const vb::Error&) {
+        }
+        m_editor->setFocus();
+    });
     if (auto module = m_pane->Module())
         if (auto component = module->Component())
             setWindowIcon(ComponentIcons::ForType(component->Type()));
@@ -66,6 +87,7 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
             for (const auto& l : module->StoredLines())
                 lines.push_back(l.text);
             m_editor->setPlainText(lines.join(u'\n'));
+            m_procedures->ShowProcedures(*module);
         }
         m_fromModel = false;
     }
@@ -87,6 +109,7 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!m_fromModel)
             WriteSelectionToModel();
+        m_procedures->ShowLine(m_editor->textCursor().blockNumber() + 1);
         emit CaretMoved();
     });
     connect(m_editor, &QPlainTextEdit::selectionChanged, this, [this] {
@@ -107,9 +130,13 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     std::weak_ptr<host::HostCodePane> weakPane = m_pane;
     m_linesChanged = vbe->LinesChanged.Connect(
         [this](std::shared_ptr<host::HostCodeModule> module, int32_t, int32_t, int32_t) {
-            if (!m_toModel && module && module == m_pane->Module()) {
-                ShowModelLines();
-                ShowModelSelection();
+            if (module && module == m_pane->Module()) {
+                if (!m_toModel) {
+                    ShowModelLines();
+                    ShowModelSelection();
+                }
+                m_procedures->ShowProcedures(*module);
+                m_procedures->ShowLine(m_editor->textCursor().blockNumber() + 1);
             }
         });
     m_selectionChanged = vbe->SelectionChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) {

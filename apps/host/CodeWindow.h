@@ -21,6 +21,8 @@ class HostVBE;
 
 namespace ide {
 
+class ProcedureBox;
+
 class CodeWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
 
     const std::shared_ptr<host::HostCodePane>& Pane() const { return m_pane; }
     QPlainTextEdit* Editor() const { return m_editor; }
+    ProcedureBox* Procedures() const { return m_procedures; }
     win32::HWND Handle() const;
 
     // Takes the caption of the host window object.
@@ -66,6 +69,7 @@ private:
     std::weak_ptr<host::HostVBE> m_vbe;
     std::shared_ptr<host::HostCodePane> m_pane;
     QPlainTextEdit* m_editor = nullptr;
+    ProcedureBox* m_procedures = nullptr;
     vb::Connection m_linesChanged;
     vb::Connection m_selectionChanged;
     vb::Connection m_topLineChanged;

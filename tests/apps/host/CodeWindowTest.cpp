@@ -2,6 +2,8 @@
 // changes show at once, and the selection is the code pane's, in host columns.
 #include "IdeTestSupport.h"
 
+#include "apps/host/ProcedureBox.h"
+
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -239,4 +241,37 @@ TEST_F(IdeCodeWindow, TopLineSetBeforeTheWindowOpensIsShown)
     EXPECT_LE(top, 30);
     EXPECT_GT(top + second->CountOfVisibleLines(), 30);
     EXPECT_EQ(second->TopLine(), top);
+}
+
+TEST_F(IdeCodeWindow, ProcedureListFollowsTheCodeAndTheCaret)
+{
+    Open({"Option Explicit", "Private m As Long", "", "' first", "Sub A()", "End Sub", "",
+          "Property Get X() As Long", "    X = m", "End Property", "Property Let X(ByVal v As Long)", "    m = v",
+          "End Property"});
+    auto* box = view->Procedures();
+    ASSERT_NE(box, nullptr);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(box->itemText(i));
+    EXPECT_EQ(items, (QStringList{"(Declarations)", "A", "X [Property Get]", "X [Property Let]"}));
+
+    pane->SetSelection(4, 1, 4, 1);  // the comment above Sub A belongs to it
+    EXPECT_EQ(box->currentText(), "A");
+    pane->SetSelection(2, 1, 2, 1);
+    EXPECT_EQ(box->currentText(), "(Declarations)");
+
+    // Choosing one puts the caret on its first line.
+    box->setCurrentIndex(3);
+    emit box->activated(3);
+    int32_t sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(sl, 11);
+    EXPECT_EQ(sc, 1);
+    EXPECT_EQ(box->currentText(), "X [Property Let]");
+
+    // A procedure typed in shows in the list.
+    pane->SetSelection(13, 13, 13, 13);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "Function F()");
+    EXPECT_EQ(box->itemText(box->count() - 1), "F");
 }
