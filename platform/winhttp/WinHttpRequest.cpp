@@ -233,14 +233,17 @@ void WinHttpRequest::Wait(double timeoutSeconds)
     QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
     if (!m_async)
         flags |= QEventLoop::ExcludeUserInputEvents;
-    // A timer that wakes the loop when the time is up.
+    // A timer that wakes the loop when the time is up (started again while it is not: a
+    // timer may fire a little early).
     QTimer wake;
     wake.setSingleShot(true);
-    if (!deadline.isForever())
-        wake.start(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+    wake.setTimerType(Qt::PreciseTimer);
     QEventLoop loop;
-    while (*alive && InProgress() && !deadline.hasExpired())
+    while (*alive && InProgress() && !deadline.hasExpired()) {
+        if (!deadline.isForever())
+            wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         loop.processEvents(flags);
+    }
 }
 
 void WinHttpRequest::Abort()

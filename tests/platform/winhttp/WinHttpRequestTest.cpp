@@ -246,9 +246,15 @@ TEST_F(WinHttpRequestTest, AbortCancelsWithoutAnyEvent)
     request.Send();
     ASSERT_TRUE(WaitUntil([&] { return server.HeldCount() == 1; }));
     request.Abort();
-    // The server answers after all, and sees the client gone.
-    server.Release(TestHttpServer::Response(200, "OK", {"Content-Type: text/plain"}, "too late"));
+    // The connection is closed at once: the server sees the client gone before it answers.
     ASSERT_TRUE(WaitUntil([&] { return server.ClientDisconnects() >= 1; }));
+    EXPECT_EQ(server.HeldCount(), 0);
+    {  // Another request through the same loop meanwhile.
+        WinHttpRequest other;
+        other.Open(QStringLiteral("GET"), server.Url(QStringLiteral("/again")), true);
+        other.Send();
+        ASSERT_TRUE(other.WaitForResponse());
+    }
     Drain();
     EXPECT_TRUE(rec.events.isEmpty()) << rec.events.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ErrorOf([&] { request.Status(); }), HResultFromWinHttp(code::CannotCallBeforeOpen));
