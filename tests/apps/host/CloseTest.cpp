@@ -107,3 +107,14 @@ TEST_F(IdeClose, SaveCommandsWriteTheFiles)
     EXPECT_TRUE(Read("modText.bas").contains("' edited\r\n' edited\r\n"));
     EXPECT_FALSE(ide->HasUnsavedChanges());
 }
+
+TEST_F(IdeClose, ExitCommandClosesTheFrame)
+{
+    ide->Frame().show();
+    int closed = 0;
+    QObject::connect(&ide->Frame(), &ide::MainFrame::Closed, [&] { ++closed; });
+    ide->Frame().Command("FileExit")->trigger();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ide->Frame().isVisible());
+    EXPECT_TRUE(ide->Closed());
+}

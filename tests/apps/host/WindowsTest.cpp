@@ -181,3 +181,35 @@ TEST_F(IdeTest, MaximisedCodeWindowTitlesTheFrameAndTheModelFollows)
     EXPECT_EQ(frame.windowTitle(), "Project1 - Microsoft Visual Basic [design]");
     EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
 }
+
+TEST_F(IdeTest, WindowMenuListsAndActivatesTheCodeWindows)
+{
+    MakeIde();
+    ide->Frame().show();
+    auto project = AddProject("P", {{"M1", vbide::vbext_ct_StdModule, {"' one"}},
+                                    {"M2", vbide::vbext_ct_StdModule, {"' two"}}});
+    PaneOf(project, 0)->Show();
+    PaneOf(project, 1)->Show();
+    auto* menu = ide->Frame().findChild<QMenu*>("WindowMenu");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* first = nullptr;
+    QStringList listed;
+    for (QAction* a : menu->actions()) {
+        if (a->text().startsWith("&1 "))
+            first = a;
+        if (a->text().startsWith('&') && a->isCheckable())
+            listed.push_back(a->text());
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 P - M1 (Code)", "&2 P - M2 (Code)"}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isChecked());
+    first->trigger();
+    EXPECT_EQ(ide->Vbe()->ActiveCodePane(), PaneOf(project, 0));
+
+    // Close All closes them in the model too.
+    ide->Frame().Command("WindowCloseAll")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ide->Vbe()->ActiveCodePane(), nullptr);
+    EXPECT_FALSE(PaneOf(project, 0)->Window()->Visible());
+}
