@@ -84,7 +84,7 @@ void CheckBox::SetValue(int16_t value)
     if (!Box() || Value() == value)
         return;
     Box()->setCheckState(StateOf(value));
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Click();
 }
 
@@ -97,7 +97,7 @@ void CheckBox::SetAlignment(int16_t alignment)
 
 void CheckBox::UserClicked()
 {
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Click();
 }
 

@@ -39,7 +39,7 @@ ComboBox::ComboBox(int16_t style) : Control(new VbComboBox, QStringLiteral("Thun
     c->beforePopup = [this] {
         if (m_locked)
             return false;
-        std::shared_ptr<Control> keep = weak_from_this().lock();
+        Alive keep = KeepAlive();
         DropDown();
         return Widget() != nullptr;
     };
@@ -163,7 +163,7 @@ void ComboBox::SetText(const QString& text)
         m_listIndex = -1;
         ShowIndex();
     }
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Change();
 }
 
@@ -174,7 +174,7 @@ void ComboBox::Edited()
     m_listIndex = -1;
     ShowIndex();
     Widget()->setWindowTitle(Edit()->text());
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Change();
 }
 
@@ -190,7 +190,7 @@ void ComboBox::Chosen(int index)
         e->selectAll();
     }
     Widget()->setWindowTitle(Text());
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Click();
 }
 
@@ -262,7 +262,7 @@ void ComboBox::SetListIndex(int16_t index)
     if (Editable())
         Edit()->setText(index >= 0 ? Combo()->itemText(index) : QString());
     Widget()->setWindowTitle(Text());
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Click();
 }
 
@@ -330,7 +330,7 @@ void ComboBox::SetSelText(const QString& text)
     e->insert(text);
     m_listIndex = -1;
     ShowIndex();
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Change();
 }
 

@@ -107,14 +107,14 @@ void CommandButton::RaiseClick()
 {
     if (m_pressed)
         return;  // a click of the button while its own Click runs (a nested message loop)
-    std::shared_ptr<Control> self = weak_from_this().lock();
+    Alive self = KeepAlive();
     QPushButton* b = Button();
     m_pressed = true;
     if (b)
         b->setDown(true);
     struct Release {
         CommandButton* button;
-        std::shared_ptr<Control> keep;
+        Alive keep;
         ~Release()
         {
             button->m_pressed = false;

@@ -391,6 +391,15 @@ void Control::ZOrder(int16_t position)
         m_widget->lower();
 }
 
+Control::Alive Control::KeepAlive()
+{
+    Alive a;
+    a.control = weak_from_this().lock();
+    if (m_parent)
+        a.window = m_parent->weak_from_this().lock();
+    return a;
+}
+
 bool Control::FilterEvent(QObject* /*watched*/, QEvent* /*event*/)
 {
     return false;
@@ -401,8 +410,9 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !m_widget)
         return false;
-    // Keeps this control alive while its handlers run (a handler may remove it).
-    std::shared_ptr<Control> self = weak_from_this().lock();
+    // Keeps this control and its window alive while their handlers run.
+    Alive alive = KeepAlive();
+    std::shared_ptr<Control>& self = alive.control;
     if (FilterEvent(watched, event))
         return true;
 

@@ -143,6 +143,14 @@ public:
         OLEDragDrop;
 
 protected:
+    // Keeps the control and its window alive while one of their handlers runs (a handler may
+    // remove the control or drop the last reference to its form).
+    struct Alive {
+        std::shared_ptr<Control> control;
+        std::shared_ptr<FormBase> window;
+    };
+    Alive KeepAlive();
+
     // Inner widgets whose mouse, key and drop input counts as the control's (the edit field of
     // a combo box). The control's own widget is watched from the start. Keys are taken from
     // every widget inside the control as well (also those made later, but not the windows of

@@ -91,6 +91,7 @@ bool Form::UnloadForm(int16_t unloadMode)
 {
     if (!m_loaded || m_unloading)
         return m_loaded ? false : true;
+    std::shared_ptr<FormBase> keep = weak_from_this().lock();
     int16_t cancel = 0;
     QueryUnload(cancel, unloadMode);
     if (cancel != 0 || !m_loaded)
@@ -136,6 +137,7 @@ void Form::Show(int16_t modal, QWidget* owner)
 {
     if (modal != vbModeless && modal != vbModal)
         RaiseRuntime(rt::InvalidProcedureCall);
+    std::shared_ptr<FormBase> keep = weak_from_this().lock();
     LoadForm();
     if (!m_loaded)
         return;  // unloaded in its own Load

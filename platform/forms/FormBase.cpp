@@ -348,6 +348,7 @@ bool FormBase::WindowEvent(QEvent* /*event*/)
 
 bool FormBase::HandleWindowEvent(QEvent* event)
 {
+    std::shared_ptr<FormBase> keep = weak_from_this().lock();
     if (WindowEvent(event))
         return true;
     QWidget* w = m_window.data();

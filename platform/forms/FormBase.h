@@ -26,7 +26,9 @@ class CommandButton;
 class Control;
 class Menu;
 
-class FormBase {
+// A window held by std::shared_ptr stays alive while its own handlers run (as a VB object does
+// while one of its event procedures runs), even when they drop the last reference to it.
+class FormBase : public std::enable_shared_from_this<FormBase> {
 public:
     virtual ~FormBase();
     FormBase(const FormBase&) = delete;

@@ -98,7 +98,8 @@ void Menu::Fill(QMenu& popup, Menu* defaultItem)
 
 void Menu::Popup(FormBase& window, int16_t /*flags*/, std::optional<QPoint> at, Menu* defaultItem)
 {
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
+    std::shared_ptr<FormBase> keepWindow = window.weak_from_this().lock();
     // The opening menu's own Click comes first: it prepares the items.
     Click();
     QMenu popup(window.Widget());

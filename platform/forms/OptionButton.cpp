@@ -159,7 +159,7 @@ void OptionButton::Select(bool raise)
     Button()->setChecked(true);
     UpdateTabStops();
     if (raise) {
-        std::shared_ptr<Control> keep = weak_from_this().lock();
+        Alive keep = KeepAlive();
         Click();
     }
 }

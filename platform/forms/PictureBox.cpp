@@ -110,7 +110,7 @@ void PictureBox::Cls()
 
 void PictureBox::Resized()
 {
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Resize();
 }
 

@@ -154,7 +154,7 @@ void TextBox::RaiseChange()
         w->setWindowTitle(Text());
     if (m_settingText)
         return;
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     Change();
 }
 

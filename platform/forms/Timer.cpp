@@ -51,7 +51,7 @@ void Timer::Tick()
 {
     if (m_ticking)
         return;
-    std::shared_ptr<Control> keep = weak_from_this().lock();
+    Alive keep = KeepAlive();
     m_ticking = true;
     struct Done {
         bool& flag;

@@ -328,6 +328,32 @@ TEST_F(FormLifecycle, ClickInsideItsOwnUnloadIsSafe)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The program may drop its last reference to a form inside the form's own handlers (the
+// close button of a dialog that nothing else holds): the form lives until the handler ends.
+TEST_F(FormLifecycle, LastReferenceDroppedInsideItsOwnHandlers)
+{
+    auto f = std::make_shared<TestForm>(QStringLiteral("frmTransient"));
+    std::weak_ptr<TestForm> weak = f;
+    std::shared_ptr<CommandButton> close;
+    f->build = [&](TestForm& t) { close = t.Add<CommandButton>(QStringLiteral("cmdClose")); };
+    f->Show();
+    auto a = close->Click.Connect([&] {
+        vb::forms::Unload(*f);
+        f.reset();
+        close.reset();
+    });
+    QTest::mouseClick(close->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(weak.expired());
+
+    auto g = std::make_shared<TestForm>(QStringLiteral("frmClosedByUser"));
+    weak = g;
+    auto b = g->Unload.Connect([&](int16_t&) { g.reset(); });
+    g->Show();
+    g->Widget()->close();
+    EXPECT_TRUE(weak.expired());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(FormGeometry, TwipsAndPixels)
 {
     TestForm f;
