@@ -36,6 +36,12 @@ QString ErrorDescription(int32_t number)
         return QStringLiteral("The operation was canceled");
     case code::IncorrectHandleState:
         return QStringLiteral("The handle is in the wrong state for the requested operation");
+    case code::SecureCertDateInvalid:
+        return QStringLiteral("The date in the certificate is invalid or has expired");
+    case code::SecureCertCnInvalid:
+        return QStringLiteral("The host name in the certificate is invalid or does not match");
+    case code::SecureInvalidCa:
+        return QStringLiteral("The certificate authority is invalid or incorrect");
     case code::CannotConnect:
         return QStringLiteral("A connection with the server could not be established");
     case code::ConnectionError:
@@ -113,6 +119,47 @@ int32_t WinHttpCodeFromReply(QNetworkReply::NetworkError error)
         return 0;
     }
     return code::InternalError;
+}
+
+int32_t WinHttpCodeFromSslErrors(const QList<QSslError>& errors)
+{
+    bool ca = false, date = false, host = false;
+    for (const QSslError& e : errors) {
+        switch (e.error()) {
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::CertificateUntrusted:
+        case QSslError::CertificateRejected:
+        case QSslError::InvalidCaCertificate:
+        case QSslError::PathLengthExceeded:
+        case QSslError::InvalidPurpose:
+        case QSslError::AuthorityIssuerSerialNumberMismatch:
+        case QSslError::SubjectIssuerMismatch:
+            ca = true;
+            break;
+        case QSslError::CertificateNotYetValid:
+        case QSslError::CertificateExpired:
+            date = true;
+            break;
+        case QSslError::HostNameMismatch:
+            host = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (errors.isEmpty())
+        return 0;
+    if (ca)
+        return code::SecureInvalidCa;
+    if (date)
+        return code::SecureCertDateInvalid;
+    if (host)
+        return code::SecureCertCnInvalid;
+    return code::SecureFailure;
 }
 
 void RaiseWinHttp(int32_t winHttpCode)

@@ -5,7 +5,9 @@
 // (0x80070000 | code, a negative number): that is the number a VB program sees in Err.Number
 // and in the OnError event, for example -2147012867 (0x80072EFD) for 12029, "A connection
 // with the server could not be established". WinHttpCode() gives the plain code back.
+#include <QList>
 #include <QNetworkReply>
+#include <QSslError>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,9 @@ constexpr int32_t UnrecognizedScheme = 12006;
 constexpr int32_t NameNotResolved = 12007;
 constexpr int32_t OperationCancelled = 12017;
 constexpr int32_t IncorrectHandleState = 12019;
+constexpr int32_t SecureCertDateInvalid = 12037;
+constexpr int32_t SecureCertCnInvalid = 12038;
+constexpr int32_t SecureInvalidCa = 12045;
 constexpr int32_t CannotConnect = 12029;
 constexpr int32_t ConnectionError = 12030;
 constexpr int32_t CannotCallBeforeOpen = 12100;
@@ -60,6 +65,11 @@ QString ErrorDescription(int32_t number);
 // Errors that only describe an HTTP status (404, 500, ...) are not failures of the request
 // and have no code here; they give 0.
 int32_t WinHttpCodeFromReply(QNetworkReply::NetworkError error);
+
+// The WinHTTP code for the certificate errors of a TLS handshake: an untrusted issuer gives
+// 12045, an expired or not yet valid certificate 12037, a certificate for another host
+// 12038, in that order of precedence; anything else 12175. 0 when the list is empty.
+int32_t WinHttpCodeFromSslErrors(const QList<QSslError>& errors);
 
 // Raises the HRESULT form of a WinHTTP code, with its text, from the request object.
 [[noreturn]] void RaiseWinHttp(int32_t winHttpCode);

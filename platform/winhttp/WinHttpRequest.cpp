@@ -135,6 +135,7 @@ void WinHttpRequest::Start(const QByteArray& body, bool textBody)
     m_responseHeaders.clear();
     m_body.clear();
     m_failure = 0;
+    m_sslFailure = 0;
 
     if (!m_manager) {
         m_manager = std::make_unique<QNetworkAccessManager>();
@@ -185,6 +186,9 @@ void WinHttpRequest::Start(const QByteArray& body, bool textBody)
     m_connections.append(QObject::connect(reply, &QNetworkReply::requestSent, [this] {
         if (m_state == State::Sent)
             Arm(Phase::Receive);
+    }));
+    m_connections.append(QObject::connect(reply, &QNetworkReply::sslErrors, [this](const QList<QSslError>& errors) {
+        m_sslFailure = WinHttpCodeFromSslErrors(errors);
     }));
     m_connections.append(QObject::connect(reply, &QNetworkReply::redirected, [this](const QUrl&) {
         if (m_state == State::Sent)
@@ -351,6 +355,8 @@ void WinHttpRequest::OnFinished()
     QNetworkReply::NetworkError error = m_reply->error();
     bool answered = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     int32_t failure = WinHttpCodeFromReply(error);
+    if (error == QNetworkReply::SslHandshakeFailedError && m_sslFailure != 0)
+        failure = m_sslFailure;
     if (error != QNetworkReply::NoError && failure == 0 && !answered)
         failure = code::InvalidServerResponse;
     if (failure != 0) {

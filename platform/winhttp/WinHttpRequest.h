@@ -16,9 +16,10 @@
 // (404 and 500 included) is an answer, not a failure: only a request that got no answer
 // fails, with the HRESULT form of WinHTTP's code (WinHttpError.h): 12029 when nothing
 // accepts the connection, 12007 when the name is not resolved, 12002 after a time-out,
-// 12030 when the connection broke, 12156 when a redirect is refused. An error raised by an
-// event handler goes no further than the request object: it is left in vb::Err() and
-// written to the log, and the request goes on.
+// 12030 when the connection broke, 12156 when a redirect is refused, 12045, 12037 or 12038
+// when the server's certificate is not trusted, out of date or for another host (it is
+// never accepted then). An error raised by an event handler goes no further than the
+// request object: it is left in vb::Err() and written to the log, and the request goes on.
 //
 // Abort cancels the request: no event follows, and the object must be opened again. Open on
 // a request in progress cancels it the same way. An event handler may Abort, Open, Send or
@@ -148,6 +149,7 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
     QByteArray m_body;
     int32_t m_failure = 0;  // the WinHTTP code of the failure
+    int32_t m_sslFailure = 0;  // the WinHTTP code of the certificate errors, if any
 
     // Counts every new transfer, Abort and Open; handlers of an older one stop.
     uint64_t m_generation = 0;

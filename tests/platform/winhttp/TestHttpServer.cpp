@@ -1,9 +1,15 @@
 #include "TestHttpServer.h"
 
+#include "TestCertificate.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QThread>
 
 QByteArray TestHttpServer::Request::Header(const QByteArray& name) const
@@ -14,10 +20,20 @@ QByteArray TestHttpServer::Request::Header(const QByteArray& name) const
     return {};
 }
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer(bool tls) : m_tls(tls)
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { Accept(); });
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(QByteArray(TestCertificatePem), QSsl::Pem));
+        config.setPrivateKey(QSslKey(QByteArray(TestPrivateKeyPem), QSsl::Rsa, QSsl::Pem));
+        server->setSslConfiguration(config);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    m_server->listen(QHostAddress::LocalHost, 0);
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] { Accept(); });
 }
 
 TestHttpServer::~TestHttpServer()
@@ -32,12 +48,12 @@ TestHttpServer::~TestHttpServer()
 
 quint16 TestHttpServer::Port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QString TestHttpServer::Url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_tls ? "https" : "http").arg(Port()).arg(path);
 }
 
 QByteArray TestHttpServer::Response(int status, const QByteArray& reason, const QList<QByteArray>& headers,
@@ -78,7 +94,7 @@ void TestHttpServer::Release(const QByteArray& response)
 
 void TestHttpServer::Accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_buffers[socket];
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {

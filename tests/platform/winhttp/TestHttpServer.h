@@ -23,7 +23,8 @@ public:
         QByteArray Header(const QByteArray& name) const;
     };
 
-    TestHttpServer();
+    // With `tls`, the server speaks https with a self-signed certificate (TestCertificate.h).
+    explicit TestHttpServer(bool tls = false);
     ~TestHttpServer();
 
     quint16 Port() const;
@@ -51,7 +52,8 @@ private:
     void Accept();
     void Read(QTcpSocket* socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     std::map<QByteArray, QByteArray> m_routes;
     std::vector<QByteArray> m_holds;
     std::vector<QTcpSocket*> m_held;

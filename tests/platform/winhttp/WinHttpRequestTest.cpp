@@ -1,3 +1,4 @@
+#include "TestCertificate.h"
 #include "TestHttpServer.h"
 
 #include "winhttp/WinHttpError.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QStringList>
 
 #include <iconv.h>
@@ -486,6 +489,54 @@ TEST_F(WinHttpRequestTest, CallsOutOfOrderOrWithBadArgumentsRaise)
         EXPECT_EQ(r.path, QByteArray("/slow"));
 }
 
+TEST(WinHttpTlsTest, UntrustedCertificateIsNeverAccepted)
+{
+    TestHttpServer server(true);
+    server.Route("/version.txt", 200, "OK", {"Content-Type: text/plain"}, "4.13.0.130");
+    WinHttpRequest request;
+    Recorder rec(request);
+    request.Open(QStringLiteral("GET"), server.Url(QStringLiteral("/version.txt")), true);
+    request.Send();
+    ASSERT_TRUE(WaitUntil([&] { return rec.Ended(); }));
+    EXPECT_EQ(rec.events, QStringList{Error(code::SecureInvalidCa)});
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(WinHttpTlsTest, TrustedServerAnswersButMayNotRedirectToPlainHttp)
+{
+    // Trust the test certificate, as a machine whose store holds its issuer would.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(QSslCertificate(QByteArray(TestCertificatePem), QSsl::Pem));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    struct Restore {
+        const QSslConfiguration& saved;
+        ~Restore() { QSslConfiguration::setDefaultConfiguration(saved); }
+    } restore{saved};
+
+    TestHttpServer plain;
+    plain.Route("/page", 200, "OK", {"Content-Type: text/plain"}, "plain");
+    TestHttpServer server(true);
+    server.Route("/version.txt", 200, "OK", {"Content-Type: text/plain; charset=GBK"},
+                 Encode(QStringLiteral("版本 4.13.0.130"), "GBK"));
+    server.Route("/down", 302, "Found", {"Location: " + plain.Url(QStringLiteral("/page")).toLatin1()}, "");
+
+    WinHttpRequest request;
+    Recorder rec(request);
+    request.Open(QStringLiteral("GET"), server.Url(QStringLiteral("/version.txt")), true);
+    request.Send();
+    ASSERT_TRUE(WaitUntil([&] { return rec.Ended(); }));
+    EXPECT_EQ(rec.events, (QStringList{"start 200 text/plain; charset=GBK", "data", "finished"}));
+    EXPECT_EQ(request.ResponseText(), QStringLiteral("版本 4.13.0.130"));
+
+    rec.events.clear();
+    request.Open(QStringLiteral("GET"), server.Url(QStringLiteral("/down")), true);
+    request.Send();
+    ASSERT_TRUE(WaitUntil([&] { return rec.Ended(); }));
+    EXPECT_EQ(rec.events, QStringList{Error(code::RedirectFailed)});
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
 TEST(WinHttpErrorTest, NetworkFailuresMapToWinHttpCodes)
 {
     using E = QNetworkReply::NetworkError;
@@ -498,6 +549,14 @@ TEST(WinHttpErrorTest, NetworkFailuresMapToWinHttpCodes)
         SCOPED_TRACE(static_cast<int>(error));
         EXPECT_EQ(winhttp::WinHttpCodeFromReply(error), expected);
     }
+    const std::pair<QList<QSslError>, int32_t> tls[] = {
+        {{QSslError(QSslError::HostNameMismatch), QSslError(QSslError::CertificateExpired)}, 12037},
+        {{QSslError(QSslError::HostNameMismatch), QSslError(QSslError::SelfSignedCertificate)}, 12045},
+        {{QSslError(QSslError::HostNameMismatch)}, 12038},
+        {{QSslError(QSslError::CertificateRevoked)}, 12175},
+    };
+    for (const auto& [errors, expected] : tls)
+        EXPECT_EQ(winhttp::WinHttpCodeFromSslErrors(errors), expected);
     EXPECT_EQ(HResultFromWinHttp(12007), static_cast<int32_t>(0x80072EE7u));
     EXPECT_EQ(winhttp::ErrorDescription(HResultFromWinHttp(12007)),
               QStringLiteral("The server name or address could not be resolved"));
