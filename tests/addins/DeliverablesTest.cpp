@@ -193,6 +193,14 @@ TEST_P(DeliverableTest, RegistrationWritesTheAddinRecordOfItsHost)
     EXPECT_FALSE(store.KeyExists(root, path));
 }
 
+TEST_P(DeliverableTest, ExportsTheFourEntryPointsAndNothingElse)
+{
+    QStringList names = addinstest::ExportedNames(library);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DllCanUnloadNow"), QStringLiteral("DllGetClassObject"),
+                                  QStringLiteral("DllRegisterServer"), QStringLiteral("DllUnregisterServer")}));
+}
+
 TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
 {
     RegisterAndStart();

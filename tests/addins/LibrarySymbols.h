@@ -4,6 +4,7 @@
 // (the one the linker keeps for debugging, not the dynamic one), and the library's anchor for
 // the runtime's per-library answers (App, string table).
 #include <QString>
+#include <QStringList>
 
 namespace addinstest {
 
@@ -14,5 +15,9 @@ void* FindLocalFunction(const QString& libraryPath, const char* anchorSymbol, co
 // The address of an exported symbol of the loaded library (dlopen of a library already
 // loaded), nullptr when it is not loaded.
 void* ExportedSymbol(const QString& libraryPath, const char* name);
+
+// The functions and data the library file exports (its dynamic symbol table's defined
+// global and weak symbols), in table order.
+QStringList ExportedNames(const QString& libraryPath);
 
 }  // namespace addinstest
