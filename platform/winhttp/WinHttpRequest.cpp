@@ -144,6 +144,9 @@ void WinHttpRequest::Start(const QByteArray& body, bool textBody)
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
+    // HTTP/1.1 as the Windows component speaks it (HTTP/2 would drop the reason phrase that
+    // StatusText reports).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setHeader(QNetworkRequest::UserAgentHeader, DefaultUserAgent);
     bool hasContentType = false;
     for (const auto& h : m_requestHeaders) {
