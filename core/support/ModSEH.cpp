@@ -145,8 +145,15 @@ struct LibraryEnd {
 void MakeAltStack()
 {
     stack_t current{};
-    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
-        return;  // the thread has an alternate stack already
+    if (sigaltstack(nullptr, &current) != 0)
+        return;
+    // An alternate stack of the thread's own that is large enough stays; a smaller one (a
+    // sanitizer's, a crash reporter's) is replaced, since the question runs a window's event
+    // loop on it.
+    if (!(current.ss_flags & SS_DISABLE) && current.ss_size >= AltStackSize)
+        return;
+    if (current.ss_flags & SS_ONSTACK)
+        return;
     void* memory = mmap(nullptr, AltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return;

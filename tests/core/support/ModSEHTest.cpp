@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <sys/mman.h>
+
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -29,10 +36,33 @@ void ReportQuestions()
     });
 }
 
+// A real fault: a write to a page that may not be written.
 void Fault()
 {
-    volatile int* volatile nowhere = nullptr;
-    *nowhere = 1;
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED)
+        std::_Exit(5);
+    *static_cast<volatile int*>(page) = 1;
+}
+
+// Runs out of stack (the stop is never reached).
+volatile int g_stopDepth = -1;
+
+int Recurse(int depth)
+{
+    if (depth == g_stopDepth)
+        return 0;
+    volatile char frame[4096];
+    frame[depth % sizeof frame] = static_cast<char>(depth);
+    return Recurse(depth + 1) + frame[(depth * 7) % sizeof frame];
+}
+
+// The actions that the filter finds installed before it are the default ones (a test
+// process may have others, such as a sanitizer's).
+void DefaultActions()
+{
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(sig, SIG_DFL);
 }
 
 [[noreturn]] void Throw()
@@ -55,6 +85,7 @@ TEST_F(ModSEHDeathTest, AbortAfterAFaultEndsTheProcessByTheSignal)
 {
     EXPECT_EXIT(
         {
+            DefaultActions();
             coretest::UseLanguage(1);
             ReportQuestions();
             vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
@@ -67,10 +98,26 @@ TEST_F(ModSEHDeathTest, AbortAfterAFaultEndsTheProcessByTheSignal)
         "asked style=274 prompt=An exception has been caught.You want: title=An secret event has been occured.......");
 }
 
+TEST_F(ModSEHDeathTest, AStackOverflowIsAskedAboutOnAStackOfItsOwn)
+{
+    EXPECT_EXIT(
+        {
+            DefaultActions();
+            coretest::UseLanguage(1);
+            ReportQuestions();
+            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            ModSEH::InstallExceptionFilter(true);
+            std::fprintf(stderr, "%d\n", Recurse(0));
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "asked style=274 prompt=An exception has been caught");
+}
+
 TEST_F(ModSEHDeathTest, AbortHandsTheFailureToTheHandlerInstalledBefore)
 {
     EXPECT_EXIT(
         {
+            DefaultActions();
             coretest::UseLanguage(0);
             ReportQuestions();
             vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
@@ -90,6 +137,7 @@ TEST_F(ModSEHDeathTest, IgnoreAfterARealFaultEndsTheProcessWithTheDefaultAction)
     for (int answer : {vb::vbIgnore, vb::vbRetry}) {
         EXPECT_EXIT(
             {
+                DefaultActions();
                 ReportQuestions();
                 vb::MsgBoxSeam::QueueAnswer(answer);
                 std::signal(SIGSEGV, [](int) { std::_Exit(7); });  // not reached: the default action ends it
@@ -105,6 +153,7 @@ TEST_F(ModSEHDeathTest, IgnoreOfASentSignalGoesOnAndTheNextFailureIsAskedAgain)
 {
     EXPECT_EXIT(
         {
+            DefaultActions();
             ReportQuestions();
             vb::MsgBoxSeam::QueueAnswer(vb::vbIgnore);
             vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
@@ -122,6 +171,7 @@ TEST_F(ModSEHDeathTest, AnUnhandledExceptionIsAskedAboutAndEndsTheProcess)
     for (int answer : {vb::vbAbort, vb::vbIgnore}) {
         EXPECT_EXIT(
             {
+                DefaultActions();
                 ReportQuestions();
                 vb::MsgBoxSeam::QueueAnswer(answer);
                 ModSEH::InstallExceptionFilter(true);
@@ -136,6 +186,7 @@ TEST_F(ModSEHDeathTest, TheRetryDefaultNeverHangs)
     // With nothing queued the seam answers the default button, Retry.
     EXPECT_EXIT(
         {
+            DefaultActions();
             ReportQuestions();
             vb::MsgBoxSeam::Activate();
             ModSEH::InstallExceptionFilter(true);
@@ -151,6 +202,7 @@ TEST_F(ModSEHDeathTest, AQuestionThatCannotRunEndsTheProcessInsteadOfHanging)
     // ends the process with the signal's default action after a few seconds.
     EXPECT_EXIT(
         {
+            DefaultActions();
             vb::MsgBoxSeam::OnShow([](const vb::MsgBoxSeam::Box&) {
                 std::fprintf(stderr, "stuck\n");
                 std::this_thread::sleep_for(std::chrono::minutes(2));
@@ -160,6 +212,33 @@ TEST_F(ModSEHDeathTest, AQuestionThatCannotRunEndsTheProcessInsteadOfHanging)
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGSEGV), "stuck");
+}
+
+TEST_F(ModSEHDeathTest, TheRealBoxIsShownFromTheSignalHandler)
+{
+    // No seam: the box is a real modal window, answered here by a click on Abort.
+    EXPECT_EXIT(
+        {
+            DefaultActions();
+            coretest::UseLanguage(1);
+            QTimer::singleShot(100, [] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) {
+                    std::fprintf(stderr, "no box\n");
+                    std::_Exit(3);
+                }
+                std::fprintf(stderr, "box: %s / %s\n", box->windowTitle().toUtf8().constData(),
+                             box->text().toUtf8().constData());
+                box->button(QMessageBox::Abort)->click();
+            });
+            ModSEH::InstallExceptionFilter(true);
+            QTimer::singleShot(0, [] { Fault(); });
+            QTimer::singleShot(5000, [] { std::_Exit(4); });
+            QCoreApplication::exec();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "box: An secret event has been occured....... / An exception has been caught.You want:");
 }
 
 TEST(ModSEH, InstallingKeepsThePreviousHandlersAndUninstallingPutsThemBack)

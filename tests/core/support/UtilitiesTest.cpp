@@ -7,7 +7,6 @@
 #include "core/support/vbide/VBComponent.h"
 #include "forms/CheckBox.h"
 #include "forms/Form.h"
-#include "forms/Frame.h"
 #include "forms/OptionButton.h"
 #include "host/HostCodeModule.h"
 #include "host/HostVBComponent.h"
@@ -104,7 +103,7 @@ class OptionForm : public vb::forms::Form {
 public:
     OptionForm() : Form(QStringLiteral("frmOptions")) {}
     vb::forms::ControlArray<vb::forms::OptionButton> opt{*this, QStringLiteral("opt")};
-    vb::forms::ControlArray<vb::forms::OptionButton> gap{*this, QStringLiteral("gap")};
+    vb::forms::ControlArray<vb::forms::CheckBox> gap{*this, QStringLiteral("gap")};
     vb::forms::ControlArray<vb::forms::OptionButton> none{*this, QStringLiteral("none")};
     vb::forms::ControlArray<vb::forms::CheckBox> chk{*this, QStringLiteral("chk")};
 
@@ -114,7 +113,7 @@ protected:
         for (int16_t i = 1; i <= 4; ++i)
             opt.Load(i);
         for (int16_t i : {0, 1, 3})
-            gap.Load(i, Add<vb::forms::Frame>(QStringLiteral("frame%1").arg(i)).get());
+            gap.Load(i);
         for (int16_t i = 0; i <= 2; ++i)
             chk.Load(i);
     }
@@ -131,13 +130,14 @@ TEST(Utilities, GetOptionIndexGivesTheFirstSelectedIndexOrZero)
         EXPECT_EQ(u.GetOptionIndex(form.opt), i);
     }
     EXPECT_EQ(u.GetOptionIndex(form.none), 0);  // an array without elements
-    // The elements of `gap` sit in frames of their own, so several may be selected.
-    form.gap(1).SetValue(true);
-    form.gap(3).SetValue(true);
+    // An array with a gap in its indexes: the walk stops at the first selected element, and
+    // fails at the missing index when it gets there.
+    form.gap(1).SetValue(1);
+    form.gap(3).SetValue(1);
     EXPECT_EQ(u.GetOptionIndex(form.gap), 1);
-    form.gap(1).SetValue(false);
+    form.gap(1).SetValue(0);
     EXPECT_EQ(ErrorOf([&] { u.GetOptionIndex(form.gap); }), vb::rt::ControlArrayElementMissing);
-    form.gap(0).SetValue(true);
+    form.gap(0).SetValue(1);
     EXPECT_EQ(u.GetOptionIndex(form.gap), 0);
     // Check boxes: ticked and grey both count as selected.
     form.chk(2).SetValue(2);
