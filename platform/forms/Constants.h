@@ -109,6 +109,13 @@ constexpr int16_t vbOLEDropNone = 0;
 constexpr int16_t vbOLEDropManual = 1;
 constexpr int16_t vbOLEDropAutomatic = 2;
 
+// PopupMenu's flags.
+constexpr int16_t vbPopupMenuLeftAlign = 0;
+constexpr int16_t vbPopupMenuCenterAlign = 4;
+constexpr int16_t vbPopupMenuRightAlign = 8;
+constexpr int16_t vbPopupMenuLeftButton = 0;
+constexpr int16_t vbPopupMenuRightButton = 2;
+
 // Clipboard formats a DataObject reports.
 constexpr int16_t vbCFText = 1;
 

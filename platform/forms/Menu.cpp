@@ -1,5 +1,6 @@
 #include "forms/Menu.h"
 
+#include "forms/Constants.h"
 #include "forms/ControlCollection.h"
 #include "forms/FormBase.h"
 #include "win32/WindowFunctions.h"
@@ -96,7 +97,7 @@ void Menu::Fill(QMenu& popup, Menu* defaultItem)
     }
 }
 
-void Menu::Popup(FormBase& window, int16_t /*flags*/, std::optional<QPoint> at, Menu* defaultItem)
+void Menu::Popup(FormBase& window, int16_t flags, std::optional<QPoint> at, Menu* defaultItem)
 {
     Alive keep = KeepAlive();
     std::shared_ptr<FormBase> keepWindow = window.weak_from_this().lock();
@@ -118,7 +119,13 @@ void Menu::Popup(FormBase& window, int16_t /*flags*/, std::optional<QPoint> at, 
     if (const PopupMenuHook& hook = Hook()) {
         chosen = hook(*this, popup);
     } else {
-        QAction* a = popup.exec(at ? *at : MousePosition());
+        // The point is the menu's left edge, its centre or its right edge.
+        QPoint where = at ? *at : MousePosition();
+        if (flags & vbPopupMenuRightAlign)
+            where.rx() -= popup.sizeHint().width();
+        else if (flags & vbPopupMenuCenterAlign)
+            where.rx() -= popup.sizeHint().width() / 2;
+        QAction* a = popup.exec(where);
         chosen = ItemOf(a);
     }
     if (!chosen)

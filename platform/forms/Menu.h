@@ -31,8 +31,10 @@ public:
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
 
-    // Shows the items as a popup menu at `at` (screen pixels) or at the mouse position; runs
-    // the chosen item's Click. Returns once the menu has closed. FormBase::PopupMenu calls this.
+    // Shows the items as a popup menu at `at` (screen pixels) or at the mouse position, that
+    // point being the menu's left edge (or its centre or right edge by the flags
+    // vbPopupMenuCenterAlign, vbPopupMenuRightAlign); runs the chosen item's Click. Returns
+    // once the menu has closed. FormBase::PopupMenu calls this.
     void Popup(FormBase& window, int16_t flags = 0, std::optional<QPoint> at = {}, Menu* defaultItem = nullptr);
 
     // The item an action of a shown popup stands for.

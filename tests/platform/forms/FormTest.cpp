@@ -808,6 +808,20 @@ TEST_F(PopupMenus, RealPopupClosesOnEscape)
     });
     f.PopupMenu(*root);
     EXPECT_EQ(clicks, 1);
+
+    // Right-aligned: the mouse is at the menu's right edge.
+    win32::SetCursorPosForTesting(win32::POINT{300, 150});
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->geometry();
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    f.PopupMenu(*root, vbPopupMenuRightAlign);
+    win32::SetCursorPosForTesting(std::nullopt);
+    EXPECT_EQ(shown.x() + shown.width(), 300);
+    EXPECT_EQ(shown.y(), 150);
     f.UnloadForm();
 }
 
