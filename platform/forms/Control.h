@@ -9,11 +9,14 @@
 //
 // A control class derives from Control and passes its Qt widget (or nullptr for a control that
 // has no window at run time, such as a timer or a menu) and the window class name its handle is
-// registered under (an empty name: a lightweight control without a window handle, as a label). Mouse, key, focus and drop events of the widget, and of the inner widgets
-// the control hands to WatchInput, are raised by the base as VB events: the form sees keys
-// first when its KeyPreview is on, and a handler that sets KeyCode or KeyAscii to 0 eats the
-// key. Click is each control's own business (the base raises it on a left-button release only
-// when the control sets ClickOnMouseUp).
+// registered under (an empty name: a lightweight control without a window handle, as a label).
+// Mouse, key, focus and drop events of the widget, and of the inner widgets the control hands
+// to WatchInput, are raised by the base as VB events: the form sees keys first when its
+// KeyPreview is on, a handler that sets KeyCode or KeyAscii to 0 eats the key, one that changes
+// KeyAscii changes the character typed, and Enter and Esc then go to the window's default and
+// cancel buttons. Click is each control's own business (the base raises it on a left-button
+// release only when the control sets ClickOnMouseUp). Values set by code raise the control's
+// events inside the setting call, as in VB.
 #include "forms/Twips.h"
 #include "vbrt/Event.h"
 #include "win32/Types.h"

@@ -71,7 +71,7 @@ public:
     void SetIcon(const QIcon& icon);
 
     // --- events ---
-    Event<> Initialize;  // before the first Load
+    Event<> Initialize;  // once, when the form is first loaded (before CreateControls and Load)
     Event<> Load;
     Event<> Activate;
     Event<> Deactivate;
