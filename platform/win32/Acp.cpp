@@ -75,8 +75,11 @@ struct Converter {
 
 Converter& ConverterFor(unsigned cp)
 {
-    thread_local std::unordered_map<unsigned, Converter> converters;
-    auto [it, fresh] = converters.try_emplace(cp);
+    // Never destroyed: the destructors of objects with static storage (a library's globals
+    // writing an INI file at process exit) still convert after the thread's own objects are
+    // gone.
+    thread_local auto* converters = new std::unordered_map<unsigned, Converter>;
+    auto [it, fresh] = converters->try_emplace(cp);
     if (fresh) {
         std::string name;
         if (const char* n = IconvName(cp))
