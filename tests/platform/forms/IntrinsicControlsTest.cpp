@@ -421,6 +421,11 @@ TEST_F(IntrinsicControls, DropDownListTextIsTheChosenItem)
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number(), 383);
     }
+    int drops = 0;
+    auto d = c.DropDown.Connect([&] { ++drops; });
+    c.Combo()->showPopup();
+    EXPECT_EQ(drops, 1);
+    c.Combo()->hidePopup();
     // The list is emptied and filled again (as a change of language does): nothing chosen.
     c.Clear();
     c.AddItem(QStringLiteral("中文(简体)"));
