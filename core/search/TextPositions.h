@@ -7,12 +7,16 @@
 //
 // Positions keep the rules of PositionInfo's position writes: a position on an LF counts on
 // the line that the LF ends; a position past the text counts on the text's last line.
+#include "core/support/ObjStat.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
 class TextPositions {
+    ObjStatEntry mobjStat{"TextPositions"};
+
 public:
     TextPositions(int32_t baseLine, const QString& text, int32_t offset = 0);
 

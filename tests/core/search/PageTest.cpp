@@ -37,12 +37,13 @@ TEST_F(PageTest, SetupBindsTheSnapshotTheResultsAndTheTaskToThePage)
     gobjSetting->mstrSearchStr = "abc";
     gobjSetting->menumArea = gsCurModule;
     gobjSetting->menumMode = gsCommon;
-    bool couldRefreshAtBegin = true;
+    bool couldRefreshAtBegin = false;
     auto c = page->mobjTask->TaskBegin.Connect([&](int32_t) { couldRefreshAtBegin = page->CanRefresh(); });
     page->mobjTask->Run(1);
     EXPECT_EQ(tab->Caption(), "Search 'abc'");
     EXPECT_EQ(page->mcolResult->Count(), 2);
     EXPECT_TRUE(page->CanRefresh());
+    EXPECT_TRUE(couldRefreshAtBegin) << "the page marks itself at TaskBegin, before later subscribers";
 
     // Type 5 repeats the frozen condition, whatever the live one says now.
     gobjSetting->mstrSearchStr = "Main";
