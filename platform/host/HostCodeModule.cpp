@@ -156,21 +156,20 @@ int32_t HostCodeModule::ProcCountLines(const QString& procName, vbide::vbext_Pro
     return p.endLine - p.startLine + 1;
 }
 
-bool HostCodeModule::FindInLine(const CodeLine& line, const QString& target, qsizetype from, qsizetype limit,
-                                bool mustPassFrom, bool wholeWord, bool matchCase, const WildcardPattern* pattern,
+bool HostCodeModule::FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype from, qsizetype limit,
+                                bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
                                 qsizetype& matchStart, qsizetype& matchEnd) const
 {
     const QStringView text(line.text);
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (pattern)
         return pattern->Search(text, from, limit, wholeWord, mustPassFrom, matchStart, matchEnd);
-    const qsizetype len = target.size();
+    const qsizetype len = matcher.pattern().size();
     if (len > limit - from)
         return false;
     const QStringView searchable = text.left(limit);
     qsizetype pos = from;
     while (true) {
-        const qsizetype i = searchable.indexOf(target, pos, cs);
+        const qsizetype i = matcher.indexIn(searchable, pos);
         if (i < 0)
             return false;
         if (!wholeWord || WordBounded(text, i, i + len)) {
@@ -203,6 +202,14 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
         if (!m_lastPattern || m_lastPattern->Pattern() != target || m_lastPattern->MatchCase() != matchCase)
             m_lastPattern = std::make_unique<WildcardPattern>(target, matchCase);
         pattern = m_lastPattern.get();
+    } else {
+        // One skip table for every line (and every call of a search that walks from match to
+        // match), not one per line.
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (m_lastText.caseSensitivity() != cs)
+            m_lastText.setCaseSensitivity(cs);
+        if (m_lastText.pattern() != target)
+            m_lastText.setPattern(target);
     }
     for (int32_t l = startLine; l <= lastLine; ++l) {
         const CodeLine& line = m_lines[static_cast<size_t>(l - 1)];
@@ -214,7 +221,7 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
         qsizetype ms = 0, me = 0;
         // On the first line an empty match may not sit where the search starts.
         const bool mustPassFrom = l == startLine && HostColumns::ColumnOfIndex(line, from) <= startColumn;
-        if (FindInLine(line, target, from, limit, mustPassFrom, wholeWord, matchCase, pattern, ms, me)) {
+        if (FindInLine(line, m_lastText, from, limit, mustPassFrom, wholeWord, pattern, ms, me)) {
             startLine = l;
             endLine = l;
             startColumn = HostColumns::ColumnOfIndex(line, ms);

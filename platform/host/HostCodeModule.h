@@ -4,6 +4,7 @@
 #include "host/ProcedureTable.h"
 
 #include <QStringList>
+#include <QStringMatcher>
 
 #include <memory>
 #include <vector>
@@ -58,8 +59,8 @@ private:
     const ProcedureTable::Procedure& NamedProc(const QString& procName, vbide::vbext_ProcKind kind);
     void CheckLine(int32_t line, const char* what) const;
     void Changed(int32_t line, int32_t deleted, int32_t inserted);
-    bool FindInLine(const CodeLine& line, const QString& target, qsizetype from, qsizetype limit, bool mustPassFrom,
-                    bool wholeWord, bool matchCase, const WildcardPattern* pattern, qsizetype& matchStart,
+    bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype from, qsizetype limit,
+                    bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern, qsizetype& matchStart,
                     qsizetype& matchEnd) const;
 
     std::weak_ptr<HostVBE> m_vbe;
@@ -69,6 +70,7 @@ private:
     ProcedureTable m_procs;
     bool m_procsValid = false;
     std::unique_ptr<WildcardPattern> m_lastPattern;  // the last pattern searched, kept compiled
+    QStringMatcher m_lastText;                       // the last plain text searched, its skip table kept
 };
 
 }  // namespace host
