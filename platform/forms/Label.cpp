@@ -4,6 +4,7 @@
 #include "forms/FormBase.h"
 #include "vbrt/Error.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -128,6 +129,14 @@ void Label::SetUseMnemonic(bool on)
 void Label::Attached()
 {
     Apply();
+}
+
+bool Label::FilterEvent(QObject* watched, QEvent* event)
+{
+    // A font the label takes from its window changes its size too.
+    if (event->type() == QEvent::FontChange && watched == Widget() && m_autoSize)
+        Apply();
+    return false;
 }
 
 void Label::Apply()

@@ -39,6 +39,7 @@ public:
 
 protected:
     void Attached() override;
+    bool FilterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void Apply();

@@ -689,6 +689,9 @@ TEST_F(IntrinsicControls, LabelAlignmentAndAutoSize)
     int wide = lbl.Width();
     lbl.SetCaption(QStringLiteral("A"));
     EXPECT_LT(lbl.Width(), wide);
+    int narrow = lbl.Width();
+    form->SetFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 28));  // the window's font reaches it
+    EXPECT_GT(lbl.Width(), narrow);
     lbl.SetCaption(QStringLiteral("line one\r\nline two"));
     EXPECT_EQ(lbl.DisplayText(), QStringLiteral("line one\nline two"));
     EXPECT_EQ(lbl.Caption(), QStringLiteral("line one\r\nline two"));
