@@ -46,22 +46,21 @@ namespace {
 
 // The globals end with the library. When that is the end of the process (after the host's
 // application object is gone), the host's objects and the add-in's windows they hold can no
-// longer be destroyed: they are left to the end of the process instead. Declared after the
-// globals, so that it runs before their destructors.
+// longer be destroyed: they are kept here to the end of the process instead. Declared after
+// the globals, so that it runs before their destructors.
+std::vector<std::shared_ptr<const void>>* gKeptToTheEnd = nullptr;
+QVariantList* gKeptRegistry = nullptr;
+
 struct GlobalsAtLibraryEnd {
     ~GlobalsAtLibraryEnd()
     {
         if (QCoreApplication::instance())
             return;
-        new std::shared_ptr<vbide::VBE>(std::move(gobjVBE));
-        new std::shared_ptr<Connect>(std::move(gobjConnect));
-        new std::shared_ptr<vbide::Window>(std::move(gobjResultWindow));
-        new std::shared_ptr<IResultListDoc>(std::move(gobjResultDoc));
-        new std::shared_ptr<PageManager>(std::move(gobjPageManager));
-        new std::shared_ptr<HotkeyProxy>(std::move(gobjHotkeyProxy));
-        auto* registry = new scripting::Dictionary;
-        for (const auto& e : gcolSingletons)
-            registry->Add(e.Key, e.Item);
+        gKeptToTheEnd = new std::vector<std::shared_ptr<const void>>{
+            std::move(gobjVBE),         std::move(gobjConnect),     std::move(gobjResultWindow),
+            std::move(gobjResultDoc),   std::move(gobjPageManager), std::move(gobjHotkeyProxy),
+        };
+        gKeptRegistry = new QVariantList(gcolSingletons.Items());
         gcolSingletons.RemoveAll();
     }
 } gAtLibraryEnd;

@@ -207,6 +207,12 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     ASSERT_TRUE(ide->Loader().IsConnected(progId));
     EXPECT_TRUE(vb::MsgBoxSeam::Shown().empty()) << ShownBoxes();
     EXPECT_EQ(Title(), QStringLiteral("Trovex插件"));
+    // Both deliverables are version 4.13.0.129.
+    const vb::AppObject app(anchor);
+    EXPECT_EQ(app.Major(), 4);
+    EXPECT_EQ(app.Minor(), 13);
+    EXPECT_EQ(app.Revision(), 129);
+    EXPECT_EQ(app.EXEName(), QString::fromLatin1(GetParam().project));
 
     // The button, captioned text 237, is the last of the "Add-Ins" bar.
     auto bar = AddInsBar();
