@@ -5,6 +5,8 @@
 #include "core/settings/StringCollection.h"
 #include "core/support/ObjStat.h"
 #include "vbrt/Error.h"
+#include "msxml/DOMDocument.h"
+#include "msxml/IXMLDOMElement.h"
 #include "vbrt/Settings.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +297,24 @@ TEST_F(GlobalSettingTest, TheBuiltInStyleSheetIsExact)
     EXPECT_EQ(s.DefaultXSL(), expected);
     EXPECT_EQ(s.DefaultXSL().count(QStringLiteral("\r\n")), 19);
     EXPECT_EQ(s.DefaultRelativeLineCount(), 12);
+}
+
+TEST_F(GlobalSettingTest, TheBuiltInStyleSheetRendersAMatchAsOneLine)
+{
+    GlobalSetting s;
+    auto sheet = msxml::DOMDocument::Create();
+    ASSERT_TRUE(sheet->loadXML(s.DefaultXSL()));
+    auto doc = msxml::DOMDocument::Create();
+    auto item = doc->createElement(QStringLiteral("MatchItem"));
+    item->setAttribute(QStringLiteral("ProjectName"), "Project1");
+    item->setAttribute(QStringLiteral("ComponentName"), "Module1");
+    item->setAttribute(QStringLiteral("ProcType"), "Sub");
+    item->setAttribute(QStringLiteral("ProcName"), "Main");
+    item->setAttribute(QStringLiteral("Y1"), 3);
+    item->setAttribute(QStringLiteral("X1"), 5);
+    item->setAttribute(QStringLiteral("Line"), "If a < b Then <b>x</b> = 1");
+    doc->appendChild(item);
+    EXPECT_EQ(item->transformNode(sheet), QStringLiteral("Project1\\Module1\\Sub\\Main[3,5]If a < b Then <b>x</b> = 1"));
 }
 
 TEST_F(GlobalSettingTest, TheLiveConditionIsReadThroughItsInterface)
