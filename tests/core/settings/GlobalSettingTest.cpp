@@ -5,6 +5,13 @@
 #include "core/settings/StringCollection.h"
 #include "core/support/ObjStat.h"
 #include "vbrt/Error.h"
+#include "core/search/PositionInfo.h"
+#include "core/support/ErrorManager.h"
+#include "core/support/vbide/CodeModule.h"
+#include "core/support/vbide/CodePane.h"
+#include "host/HostVBComponent.h"
+#include "host/HostVBE.h"
+#include "host/HostVBProject.h"
 #include "msxml/DOMDocument.h"
 #include "msxml/IXMLDOMElement.h"
 #include "vbrt/Settings.h"
@@ -315,6 +322,53 @@ TEST_F(GlobalSettingTest, TheBuiltInStyleSheetRendersAMatchAsOneLine)
     item->setAttribute(QStringLiteral("Line"), "If a < b Then <b>x</b> = 1");
     doc->appendChild(item);
     EXPECT_EQ(item->transformNode(sheet), QStringLiteral("Project1\\Module1\\Sub\\Main[3,5]If a < b Then <b>x</b> = 1"));
+}
+
+TEST_F(GlobalSettingTest, PosInfoReadsTheAreaFromTheActiveCodePaneEveryTime)
+{
+    auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
+    gobjVBE = vbe;
+    gobjErrorManager = std::make_shared<ErrorManager>();  // the system's errors are raised through it
+    struct Release {
+        ~Release()
+        {
+            gobjVBE.reset();
+            gobjErrorManager.reset();
+        }
+    } release;
+    auto project = vbe->AddProject(QStringLiteral("Project1"));
+    auto module1 = project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule,
+                                         QStringLiteral("Option Explicit\r\nSub A()\r\n    x = 1\r\nEnd Sub"));
+    auto module2 = project->AddComponent(QStringLiteral("Module2"), vbide::vbext_ct_StdModule, QStringLiteral("Sub B()\r\nEnd Sub"));
+    GlobalSetting s;
+    s.menumArea = gsCurModule;
+    try {
+        s.PosInfo();
+        ADD_FAILURE() << "no error without an active code pane";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), static_cast<int32_t>(0x80040202u));
+    }
+
+    auto pane1 = module1->CodeModule()->CodePane();
+    pane1->Show();
+    const auto area = s.PosInfo();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->mobjCodeObject, module1->CodeModule());
+    EXPECT_EQ(area->mlngY1, 1);
+    EXPECT_EQ(area->mlngY2, 4);
+
+    s.menumArea = gsSelection;
+    pane1->SetSelection(3, 5, 3, 10);
+    EXPECT_EQ(s.PosInfo(), area);  // the same object, refreshed
+    EXPECT_EQ(area->mlngY1, 3);
+    EXPECT_EQ(area->mlngY2, 3);
+
+    module2->CodeModule()->CodePane()->Show();
+    s.menumArea = gsCurModule;
+    EXPECT_EQ(s.PosInfo()->mobjCodeObject, module2->CodeModule());
+    // The areas that are resolved while scanning leave the record as it was.
+    s.menumArea = gsAllProjects;
+    EXPECT_EQ(s.PosInfo()->mobjCodeObject, module2->CodeModule());
 }
 
 TEST_F(GlobalSettingTest, TheLiveConditionIsReadThroughItsInterface)
