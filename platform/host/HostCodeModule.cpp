@@ -156,14 +156,13 @@ int32_t HostCodeModule::ProcCountLines(const QString& procName, vbide::vbext_Pro
     return p.endLine - p.startLine + 1;
 }
 
-bool HostCodeModule::FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype from, qsizetype limit,
-                                bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
+bool HostCodeModule::FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype len, qsizetype from,
+                                qsizetype limit, bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
                                 qsizetype& matchStart, qsizetype& matchEnd) const
 {
     const QStringView text(line.text);
     if (pattern)
         return pattern->Search(text, from, limit, wholeWord, mustPassFrom, matchStart, matchEnd);
-    const qsizetype len = matcher.pattern().size();
     if (len > limit - from)
         return false;
     const QStringView searchable = text.left(limit);
@@ -221,7 +220,7 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
         qsizetype ms = 0, me = 0;
         // On the first line an empty match may not sit where the search starts.
         const bool mustPassFrom = l == startLine && HostColumns::ColumnOfIndex(line, from) <= startColumn;
-        if (FindInLine(line, m_lastText, from, limit, mustPassFrom, wholeWord, pattern, ms, me)) {
+        if (FindInLine(line, m_lastText, target.size(), from, limit, mustPassFrom, wholeWord, pattern, ms, me)) {
             startLine = l;
             endLine = l;
             startColumn = HostColumns::ColumnOfIndex(line, ms);

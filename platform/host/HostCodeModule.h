@@ -59,9 +59,9 @@ private:
     const ProcedureTable::Procedure& NamedProc(const QString& procName, vbide::vbext_ProcKind kind);
     void CheckLine(int32_t line, const char* what) const;
     void Changed(int32_t line, int32_t deleted, int32_t inserted);
-    bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype from, qsizetype limit,
-                    bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern, qsizetype& matchStart,
-                    qsizetype& matchEnd) const;
+    bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype len, qsizetype from,
+                    qsizetype limit, bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
+                    qsizetype& matchStart, qsizetype& matchEnd) const;
 
     std::weak_ptr<HostVBE> m_vbe;
     std::weak_ptr<HostVBComponent> m_component;
