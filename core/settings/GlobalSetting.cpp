@@ -1,17 +1,13 @@
 #include "core/settings/GlobalSetting.h"
 
 #include "core/addin/Globals.h"
+#include "core/search/PositionInfo.h"
 #include "core/settings/StringCollection.h"
 #include "core/support/ErrorManager.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
 
-// The area record comes with the search core; until it exists the area cannot be read.
-#if __has_include("core/search/PositionInfo.h")
-#include "core/search/PositionInfo.h"
-#define TROVEX_HAS_POSITIONINFO 1
-#endif
 
 const QString GlobalSetting::AppName = QStringLiteral("Trovex插件");
 const QString GlobalSetting::SectionName = QStringLiteral("Settings");
@@ -191,12 +187,8 @@ QString GlobalSetting::ReplaceStr()
 
 std::shared_ptr<PositionInfo> GlobalSetting::PosInfo()
 {
-#ifdef TROVEX_HAS_POSITIONINFO
     if (!mobjPosInfo)
         mobjPosInfo = std::make_shared<PositionInfo>();
     mobjPosInfo->GetSelInfo(menumArea);
     return mobjPosInfo;
-#else
-    vb::RaiseRuntime(vb::rt::CantCreateObject);
-#endif
 }

@@ -1,20 +1,14 @@
 #include "core/settings/LanguageManager.h"
 
+#include "core/addin/Connect.h"
 #include "core/settings/IniFile.h"
+#include "core/support/IResultListDoc.h"
 #include "forms/Form.h"
 #include "scripting/FileSystemObject.h"
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 #include "vbrt/LoadResString.h"
-
-#if __has_include("core/addin/Connect.h")
-#include "core/addin/Connect.h"
-#define TROVEX_HAS_CONNECT 1
-#endif
-#if __has_include("core/support/IResultListDoc.h")
-#include "core/support/IResultListDoc.h"
-#endif
 
 namespace {
 
@@ -67,9 +61,7 @@ void LanguageManager::UpdateAllUI()
     for (vb::forms::Form* form : Globals::LoadedForms())
         UpdateUI(form);
     UpdateUI(gobjResultDoc);
-#ifdef TROVEX_HAS_CONNECT
     UpdateUI(gobjConnect);
-#endif
 }
 
 QString LanguageManager::GetString(int32_t lngID, const QVariantList& args)

@@ -1,11 +1,13 @@
 #include "CoreTest.h"
 
+#include "core/addin/Connect.h"
 #include "core/addin/Globals.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/IResultListDoc.h"
 #include "core/support/IVersionUI.h"
 #include "forms/Form.h"
+#include "vbrt/App.h"
 #include "vbrt/Error.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +230,20 @@ TEST_F(LanguageTest, UpdateUIReachesOnlyImplementersAndUpdateAllUIGoesThroughThe
     vb::forms::Load(options);
     EXPECT_EQ(ErrorOf([] { gobjLanguage()->UpdateAllUI(); }), vb::rt::InvalidProcedureCall);
     EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("frmSearchDialog"), QStringLiteral("frmProcessing")}));
+
+    // The add-in object comes last: its texts are the application title.
+    log.clear();
+    vb::forms::Unload(failing);
+    gobjConnect = std::make_shared<Connect>();
+    vb::App().SetTitle(QStringLiteral("before"));
+    gobjLanguage()->Language = 1;
+    gobjLanguage()->UpdateAllUI();
+    EXPECT_EQ(log.back(), QStringLiteral("ResultDialog"));
+    EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex add-in"));
+    gobjLanguage()->Language = 0;
+    gobjLanguage()->UpdateUI(gobjConnect);
+    EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex插件"));
+    gobjConnect.reset();
 
     gobjResultDoc.reset();
     for (vb::forms::Form* f : {static_cast<vb::forms::Form*>(&search), static_cast<vb::forms::Form*>(&preview),
