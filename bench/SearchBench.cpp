@@ -8,6 +8,7 @@
 // per second, the best time of the repeats and the peak memory of the process so far.
 //
 //   search_bench [--modules N] [--lines M] [--share S] [--repeat R] [--export DIR] [--compare]
+//                [--only TEXT]
 //
 // --share is the fraction of lines that hold the search text (0.01, or 1%). --export writes
 // the corpus as DIR/ModuleNNNN.bas (CR LF, the VB_Name attribute first), so that other tools
@@ -63,13 +64,17 @@ struct Options {
     int repeat = 3;
     QString exportDir;
     bool compare = false;
+    QString only;  // run only the scenarios whose name holds this text
 };
 
 [[noreturn]] void Usage(const char* why)
 {
     std::fprintf(stderr,
                  "search_bench: %s\n"
-                 "usage: search_bench [--modules N] [--lines M] [--share S] [--repeat R] [--export DIR] [--compare]\n",
+                 "usage: search_bench [--modules N] [--lines M] [--share S] [--repeat R] [--export DIR] [--compare]\n"
+                 "                    [--only TEXT]\n"
+                 "  --share: the fraction of lines holding the search text (0.01 or 1%%)\n"
+                 "  --only: run only the scenarios whose name holds TEXT\n",
                  why);
     std::exit(2);
 }
@@ -101,6 +106,8 @@ Options ParseOptions(const QStringList& args)
             o.exportDir = value();
         else if (a == "--compare")
             o.compare = true;
+        else if (a == "--only")
+            o.only = value();
         else if (a == "--help" || a == "-h")
             Usage("help");
         else
@@ -110,8 +117,8 @@ Options ParseOptions(const QStringList& args)
     }
     if (o.modules < 1 || o.lines < 8 || o.share < 0 || o.share > 1 || o.repeat < 1)
         Usage("modules >= 1, lines >= 8, share within 0..1, repeat >= 1");
-    if (o.compare && o.exportDir.isEmpty())
-        Usage("--compare needs --export DIR");
+    if (o.compare && (o.exportDir.isEmpty() || !o.only.isEmpty()))
+        Usage("--compare needs --export DIR and every scenario");
     return o;
 }
 
@@ -438,10 +445,12 @@ int main(int argc, char** argv)
     };
 
     Header();
-    std::vector<double> seconds(scenarios.size());
-    std::vector<qint64> matches(scenarios.size());
+    std::vector<double> seconds(scenarios.size(), -1.0);
+    std::vector<qint64> matches(scenarios.size(), -1);
     for (size_t i = 0; i < scenarios.size(); ++i) {
         const Scenario& s = scenarios[i];
+        if (!QString::fromLatin1(s.name).contains(o.only))
+            continue;
         GlobalSetting& g = *gobjSetting;
         g.mstrSearchStr = s.text;
         g.menumMode = s.mode;
@@ -459,32 +468,34 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "search_bench: %s failed: %d %s\n", s.name, e.Number(), qPrintable(e.Description()));
             return 1;
         }
-        // A Replace All produces no results: its matches are those of the same pattern.
-        matches[i] = s.tt == 2 ? matches[6] : page->mcolResult->Count();
+        // A Replace All produces no results: every line with the search text holds one match.
+        matches[i] = s.tt == 2 ? corpus.needleLines : page->mcolResult->Count();
         Line(s.name, corpus.lines, matches[i], seconds[i]);
     }
     page->mcolResult->Clear();
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).
-    vbscript::RegExp re;
-    re.setGlobal(true);
-    re.setMultiline(true);
-    re.setIgnoreCase(false);
-    re.setPattern(many);
-    qint64 executed = 0;
-    const double executeOnly = Best(o.repeat, [&] {
-        executed = 0;
-        for (const auto& m : corpus.modules) {
-            const QString text = m->Lines(1, m->CountOfLines());
-            executed += re.Execute(text).Count();
-        }
-    });
-    const double perMatch = (seconds[7] - executeOnly) / static_cast<double>(std::max<qint64>(matches[7], 1));
-    std::printf("\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us per "
-                "match\n",
-                executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
-    if (matches[3] > 0)
+    if (seconds[7] >= 0) {
+        vbscript::RegExp re;
+        re.setGlobal(true);
+        re.setMultiline(true);
+        re.setIgnoreCase(false);
+        re.setPattern(many);
+        qint64 executed = 0;
+        const double executeOnly = Best(o.repeat, [&] {
+            executed = 0;
+            for (const auto& m : corpus.modules) {
+                const QString text = m->Lines(1, m->CountOfLines());
+                executed += re.Execute(text).Count();
+            }
+        });
+        const double perMatch = (seconds[7] - executeOnly) / static_cast<double>(std::max<qint64>(matches[7], 1));
+        std::printf("\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us "
+                    "per match\n",
+                    executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
+    }
+    if (matches[3] > 0 && seconds[1] >= 0)
         std::printf("common, match case: %.3f us per match over the no-match scan\n",
                     (seconds[3] - seconds[1]) / static_cast<double>(matches[3]) * 1e6);
     // The yield after a match, alone.

@@ -3,6 +3,7 @@
 // matches, the comment filter, cancelling and failures.
 #include "EngineFixture.h"
 
+#include "core/support/ObjStat.h"
 #include "core/support/SystemErrors.h"
 #include "vbscript/RegExp.h"
 
@@ -446,6 +447,22 @@ TEST_F(EngineSearch, TheErrorIsKeptWhileTaskDoneHandlersRaiseAndCatchTheirOwn)
         EXPECT_EQ(e.Number(), vbscript::rxerr::SyntaxError);
         EXPECT_TRUE(e.Description().startsWith("Syntax error in regular expression")) << e.Description().toStdString();
     }
+}
+
+TEST_F(EngineSearch, ATaskCountsItselfAndLetsGoOfItsPageAtTearDown)
+{
+    const int32_t live = ObjStat::Count("TaskManager");
+    auto other = std::make_shared<TaskManager>();
+    EXPECT_EQ(ObjStat::Count("TaskManager"), live + 1);
+    other->Setup(page);
+    EXPECT_EQ(other->mobjParent.lock(), page);
+    other->TearDown();
+    EXPECT_EQ(other->mobjParent.lock(), nullptr);
+    // Without its results and snapshot only a Replace All can run.
+    EXPECT_EQ(RunTask(1, other), vb::rt::ObjectNotSet);
+    other.reset();
+    EXPECT_EQ(ObjStat::Count("TaskManager"), live);
+    EXPECT_EQ(task->Setting(), gobjSetting);
 }
 
 TEST_F(EngineSearch, AFailingTaskBeginHandlerStillGetsItsTaskDone)
