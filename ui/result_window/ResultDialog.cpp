@@ -35,6 +35,8 @@ QPixmap PlusImage()
 
 ResultDialog::ResultDialog() : UserDocument(QStringLiteral("ResultDialog"))
 {
+    // A key pressed in any of the document's controls reaches the document first.
+    SetKeyPreview(true);
     mobjEvents.push_back(InitProperties.Connect([this] {
         vb::CatchAll([this] { UserDocument_InitProperties(); }, [] { vb::Obj(gobjErrorManager).ShowErr(); });
     }));
