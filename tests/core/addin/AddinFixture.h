@@ -26,6 +26,7 @@
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
 #include "vbrt/App.h"
+#include "vbrt/Error.h"
 #include "vbrt/MsgBoxSeam.h"
 #include "vbrt/Settings.h"
 
@@ -71,6 +72,7 @@ public:
     {
         vb::MsgBoxSeam::Activate();
         coretest::UseLanguage(0);
+        vb::Try([] { vb::DeleteSetting(GlobalSetting::AppName, GlobalSetting::SectionName); });
         vbe = host::HostVBE::Create(host::HostFlavour::VB6);
         vbe->SetDocumentFactory([](const std::shared_ptr<vbide::AddIn>&, const QString& progId) {
             host::ToolDocument doc;

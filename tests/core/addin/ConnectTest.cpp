@@ -440,3 +440,22 @@ TEST_F(AddinTest, MenuButtonDisabledRefusesTheHotkeys)
     gobjHotkeyProxy->Manager->BeforeProcess(81, 2, cancel);
     EXPECT_TRUE(cancel);
 }
+
+TEST_F(AddinTest, ShutdownGoesOnPastStepsWhoseObjectsAreMissing)
+{
+    ConnectAddin();
+    connect->mcbMenuCommandBar->Execute();
+    ASSERT_TRUE(frmSearchDialog::Instance().IsLoaded());
+    const int controls = AddInsBar()->ControlList()->Count();
+    // The first two steps fail: no utilities to ask, no settings to save.
+    gobjUtilities.reset();
+    gobjSetting.reset();
+
+    Disconnect();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(StoredSettings().empty());
+    EXPECT_FALSE(frmSearchDialog::Instance().IsLoaded());
+    ExpectSingletonGlobalsEmpty();
+    ExpectNoSingletonCounted();
+    EXPECT_EQ(AddInsBar()->ControlList()->Count(), controls - 1);
+}
