@@ -4,8 +4,12 @@
 #include "core/settings/LanguageManager.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/MsgBoxSeam.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +31,8 @@ constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int QuestionStyle = vb::vbAbortRetryIgnore + vb::vbCritical + vb::vbDefaultButton2;  // 274
 // The alternate stack the question runs on after a stack overflow.
 constexpr std::size_t AltStackSize = 1024 * 1024;
+// Milliseconds after which a box that nobody can see (no display) answers Abort.
+constexpr int UnseenAnswerMs = 10000;
 // Seconds without a sign of life from the box's event loop before the watchdog ends the process.
 constexpr int WatchdogSeconds = 5;
 
@@ -189,6 +195,18 @@ int AskUser()
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [] { g_heartbeat.fetch_add(1); });
     heartbeat.start(200);
+    // Without a display nobody can answer: after a while the box answers Abort itself, so a
+    // failure in a program run without a screen (a test run) still ends.
+    QTimer unseen;
+    unseen.setSingleShot(true);
+    QObject::connect(&unseen, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* abort = box->button(QMessageBox::Abort))
+                abort->click();
+    });
+    const QString platform = QGuiApplication::platformName();
+    if (!vb::MsgBoxSeam::Active() && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")))
+        unseen.start(UnseenAnswerMs);
     int answer = vb::vbAbort;
     try {
         answer = vb::MsgBox(prompt, QuestionStyle, title);

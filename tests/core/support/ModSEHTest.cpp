@@ -241,6 +241,21 @@ TEST_F(ModSEHDeathTest, TheRealBoxIsShownFromTheSignalHandler)
         "box: An secret event has been occured....... / An exception has been caught.You want:");
 }
 
+TEST_F(ModSEHDeathTest, ABoxNobodyCanSeeAnswersAbortByItself)
+{
+    // Offscreen, with nobody to click: the process still ends, by the signal.
+    EXPECT_EXIT(
+        {
+            DefaultActions();
+            ModSEH::InstallExceptionFilter(true);
+            QTimer::singleShot(0, [] { Fault(); });
+            QTimer::singleShot(60000, [] { std::_Exit(4); });
+            QCoreApplication::exec();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+}
+
 TEST(ModSEH, InstallingKeepsThePreviousHandlersAndUninstallingPutsThemBack)
 {
     struct sigaction mine{};
