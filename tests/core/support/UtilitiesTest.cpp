@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <memory>
@@ -255,6 +256,25 @@ TEST_F(IdeWindows, WindowWrappers)
     EXPECT_FALSE(win32::IsWindowVisible(hCode[0]));
     u.SetWindowVisible(hCode[0], -1);
     EXPECT_TRUE(win32::IsWindowVisible(hCode[0]));
+}
+
+TEST_F(IdeWindows, SetZOrderChangesOnlyTheOrder)
+{
+    QCoreApplication::processEvents();
+    const QRect before = main->geometry();
+    const bool visible = main->isVisible();
+    u.SetZOrder(hMain, -1);  // topmost
+    EXPECT_TRUE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(main->geometry(), before);
+    EXPECT_EQ(main->isVisible(), visible);
+    u.SetZOrder(hMain, -2);  // no longer topmost
+    EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(main->geometry(), before);
+    // A child window goes to the top of its siblings.
+    u.SetZOrder(hCode[0], 0);
+    EXPECT_EQ(win32::GetTopWindow(hMdi), hCode[0]);
+    u.SetZOrder(hCode[2], 0);
+    EXPECT_EQ(u.GetTopWindow(hMdi), hCode[2]);
 }
 
 TEST_F(IdeWindows, IsPointInWindowExcludesTheEdges)
