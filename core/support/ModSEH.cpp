@@ -226,6 +226,9 @@ void OnSignal(int sig, siginfo_t* info, void* context)
     const int32_t answer = ModSEH::TopLevelExceptionFilter(ModSEH::ExceptionPointers{sig, info, context});
     if (answer == ModSEH::EXCEPTION_CONTINUE_SEARCH) {
         PassOn(sig, info);
+        // The previous action has this signal now; should it let the program go on, the
+        // filter asks again at the next failure of the other signals.
+        g_inFilter = false;
         return;
     }
     if (IsFault(info)) {

@@ -132,6 +132,24 @@ TEST_F(ModSEHDeathTest, AbortHandsTheFailureToTheHandlerInstalledBefore)
         ::testing::ExitedWithCode(7), "asked style=274 prompt=捕获到一个异常。您要:[^\n]*\nprevious handler");
 }
 
+TEST_F(ModSEHDeathTest, APreviousHandlerThatGoesOnLeavesTheFilterAskingForTheOtherSignals)
+{
+    EXPECT_EXIT(
+        {
+            DefaultActions();
+            ReportQuestions();
+            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            std::signal(SIGFPE, [](int) { std::fprintf(stderr, "previous handler\n"); });
+            ModSEH::InstallExceptionFilter(true);
+            std::raise(SIGFPE);
+            std::fprintf(stderr, "went on\n");
+            std::raise(SIGILL);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGILL), "asked style=274[^\n]*\nprevious handler\nwent on\nasked style=274");
+}
+
 TEST_F(ModSEHDeathTest, IgnoreAfterARealFaultEndsTheProcessWithTheDefaultAction)
 {
     for (int answer : {vb::vbIgnore, vb::vbRetry}) {
