@@ -18,12 +18,14 @@
 //
 // The question is asked only on the thread that runs the Qt application (windows can be
 // shown there alone); on any other thread, or without an application, the answer is Abort.
-// While the question is on screen a watchdog thread checks that the box's event loop keeps
-// running; when it stops (the failure came with a lock held that the box needs), the process
-// ends with the signal's default action after a few seconds, so it never hangs. A second
-// failure while the question is asked is passed on at once. Without a display (the offscreen
-// or minimal platform) nobody can answer, so the box answers Abort by itself after 10 seconds. Texts come from the language
-// object; when they cannot be read, the English texts are used.
+// It runs on an alternate signal stack of 1 MiB on the thread that installed the filter, so
+// that a stack overflow can be asked about too. While the question is on screen a watchdog
+// thread checks that the box's event loop keeps running; when it stops (the failure came with
+// a lock held that the box needs), the process ends with the signal's default action after a
+// few seconds, so it never hangs. A second failure while the question is asked is passed on
+// at once. Without a display (the offscreen or minimal platform) nobody can answer, so the box
+// answers Abort by itself after 10 seconds. Texts come from the language object; when they
+// cannot be read, the English texts are used.
 //
 // The filter ends with the library that holds it: when the library is unloaded, or the process
 // ends normally, the kept handlers are put back first.
