@@ -1,11 +1,11 @@
 #include "forms/CheckBox.h"
 
 #include "forms/Constants.h"
+#include "forms/AccessKeyButton.h"
 #include "forms/ControlCollection.h"
 #include "vbrt/Error.h"
 
 #include <QCheckBox>
-#include <QShortcutEvent>
 
 namespace vb::forms {
 
@@ -15,23 +15,11 @@ static const ControlClassRegistration registration(QStringLiteral("VB.CheckBox")
 namespace {
 
 // A tri-state box whose clicks only tick and clear.
-class VbCheckBox : public QCheckBox {
+class VbCheckBox : public AccessKeyButton<QCheckBox> {
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
     // The whole control answers the mouse, not only its box and caption.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    // An access key (Alt+letter) clicks at once, as VB does, rather than after an animation.
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-            if (isEnabled() && isVisible()) {
-                setFocus(Qt::ShortcutFocusReason);
-                click();
-            }
-            return true;
-        }
-        return QCheckBox::event(e);
-    }
 };
 
 Qt::CheckState StateOf(int16_t v)

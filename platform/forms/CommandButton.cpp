@@ -1,37 +1,17 @@
 #include "forms/CommandButton.h"
 
+#include "forms/AccessKeyButton.h"
 #include "forms/ControlCollection.h"
 #include "forms/FormBase.h"
 
 #include <QPushButton>
-#include <QShortcutEvent>
 
 namespace vb::forms {
-
-namespace {
-
-class VbPushButton : public QPushButton {
-protected:
-    // An access key (Alt+letter) clicks at once, as VB does, rather than after an animation.
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-            if (isEnabled() && isVisible()) {
-                setFocus(Qt::ShortcutFocusReason);
-                click();
-            }
-            return true;
-        }
-        return QPushButton::event(e);
-    }
-};
-
-}  // namespace
 
 static const ControlClassRegistration registration(QStringLiteral("VB.CommandButton"),
                                                    [] { return std::make_shared<CommandButton>(); });
 
-CommandButton::CommandButton() : Control(new VbPushButton, QStringLiteral("ThunderRT6CommandButton"))
+CommandButton::CommandButton() : Control(new AccessKeyButton<QPushButton>, QStringLiteral("ThunderRT6CommandButton"))
 {
     QPushButton* b = Button();
     b->setAutoDefault(false);

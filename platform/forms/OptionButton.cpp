@@ -1,11 +1,11 @@
 #include "forms/OptionButton.h"
 
+#include "forms/AccessKeyButton.h"
 #include "forms/ControlCollection.h"
 #include "forms/FormBase.h"
 
 #include <QRadioButton>
 #include <QKeyEvent>
-#include <QShortcutEvent>
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ static const ControlClassRegistration registration(QStringLiteral("VB.OptionButt
 namespace {
 
 // The group is kept by the buttons themselves (per container), so a click never clears.
-class VbRadioButton : public QRadioButton {
+class VbRadioButton : public AccessKeyButton<QRadioButton> {
 public:
     std::function<void()> userSelect;
     std::function<void(int)> arrow;  // -1 the previous button of the group, +1 the next
@@ -29,18 +29,6 @@ protected:
             userSelect();
     }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    // An access key (Alt+letter) clicks at once, as VB does, rather than after an animation.
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-            if (isEnabled() && isVisible()) {
-                setFocus(Qt::ShortcutFocusReason);
-                click();
-            }
-            return true;
-        }
-        return QRadioButton::event(e);
-    }
     // The arrow keys move through the group and select as they go.
     void keyPressEvent(QKeyEvent* e) override
     {
