@@ -20,6 +20,7 @@ const char* kVbp =
     "UserControl=ucBox.ctl\r\n"
     "ResFile32=\"Shop.res\"\r\n"
     "RelatedDoc=ReadMe.txt\r\n"
+    "Designer=Designers\\deShop.Dsr\r\n"
     "Startup=\"frmMain\"\r\n"
     "Name=\"SampleShop\"\r\n"
     "MajorVer=1\r\n"
@@ -101,6 +102,22 @@ const char* kControl =
     "Public Sub Refresh()\n"
     "End Sub";
 
+// A designer: its own Begin block, named by a class identifier, then code.
+const char* kDesigner =
+    "VERSION 5.00\r\n"
+    "Begin {C0E45035-5775-11D0-B388-00A0C9055D8E} deShop \r\n"
+    "   ClientHeight    =   6570\r\n"
+    "   _Version        =   393216\r\n"
+    "   Begin {78E93847-85FD-11D0-8487-00A0C90DC8A9} Connection1 \r\n"
+    "      ConnectionSource=   \"Provider=Test\"\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"deShop\"\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Option Explicit\r\n"
+    "Private Sub DataEnvironment_Initialize()\r\n"
+    "End Sub\r\n";
+
 struct Fixture {
     QString dir;
     std::map<QString, QByteArray> files;  // relative path -> bytes
@@ -118,6 +135,7 @@ Fixture WriteProject(const QString& name)
     f.files["ucBox.ctl"] = kControl;
     f.files["Shop.res"] = QByteArray("\0\0\0 binary", 10);
     f.files["ReadMe.txt"] = "read me\r\n";
+    f.files["Designers/deShop.Dsr"] = kDesigner;
     for (const auto& [rel, bytes] : f.files)
         WriteBytes(f.dir + "/" + rel, bytes);
     return f;
@@ -139,13 +157,14 @@ TEST(ProjectFiles, LoadsAProjectFileWithItsComponentsInOrder)
     EXPECT_EQ(p->Name(), "SampleShop");
     EXPECT_EQ(vbe->VBProjects()->Item(1), p);
     auto comps = p->VBComponents();
-    ASSERT_EQ(comps->Count(), 6);
+    ASSERT_EQ(comps->Count(), 7);
     const std::vector<std::pair<QString, vbide::vbext_ComponentType>> expected = {
         {"frmMain", vbide::vbext_ct_VBForm},       {"modMain", vbide::vbext_ct_StdModule},
         {"clsItem", vbide::vbext_ct_ClassModule},  {"ucBox", vbide::vbext_ct_UserControl},
         {"Shop.res", vbide::vbext_ct_ResFile},     {"ReadMe.txt", vbide::vbext_ct_RelatedDocument},
+        {"deShop", vbide::vbext_ct_ActiveXDesigner},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(comps->Item(i + 1)->Name(), expected[i].first);
         EXPECT_EQ(comps->Item(i + 1)->Type(), expected[i].second);
         EXPECT_TRUE(comps->Item(i + 1)->Saved());
@@ -169,6 +188,9 @@ TEST(ProjectFiles, LoadsAProjectFileWithItsComponentsInOrder)
     EXPECT_EQ(frm->Lines(3, 1), "Private Sub cmdFind_Click()");
     auto ctl = Comp(p, "ucBox")->Module();
     EXPECT_EQ(ctl->Lines(1, 3), "Option Explicit\r\nPublic Sub Refresh()\r\nEnd Sub");
+    auto dsr = Comp(p, "deShop")->Module();
+    EXPECT_EQ(dsr->Lines(1, dsr->CountOfLines()),
+              "Option Explicit\r\nPrivate Sub DataEnvironment_Initialize()\r\nEnd Sub");
 }
 
 TEST(ProjectFiles, SavingWritesChangedModulesBackByteForByte)
@@ -239,7 +261,7 @@ TEST(ProjectFiles, AnEditIsSavedWithTheHeaderUnchanged)
     EXPECT_EQ(ReadBytes(fx.dir + "/Shop.vbp"), expectedVbp);
     auto third = host::HostVBE::Create(host::HostFlavour::VB6)->LoadProject(fx.dir + "/Shop.vbp");
     EXPECT_EQ(third->Name(), "NewShop");
-    EXPECT_EQ(third->VBComponents()->Count(), 5);
+    EXPECT_EQ(third->VBComponents()->Count(), 6);
     EXPECT_EQ(third->VBComponents()->Item(2)->Name(), "modStart");
     // Saving again after the lines moved changes nothing more.
     Comp(p, "clsItem")->SetName("clsThing");
