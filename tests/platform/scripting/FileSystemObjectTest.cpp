@@ -1,5 +1,7 @@
 #include "scripting/FileSystemObject.h"
 
+#include "platform/vbrt/ErrorNumber.h"
+
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
 
@@ -29,16 +31,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 class FileSystemObjectFiles : public ::testing::Test {
@@ -135,7 +127,7 @@ TEST_F(FileSystemObjectFiles, TextFilesRoundTripInTheAnsiCodePage)
     auto in = fso.OpenTextFile(dir + "/cn.txt");
     EXPECT_EQ(in->ReadAll(), text);
     EXPECT_TRUE(in->AtEndOfStream());
-    EXPECT_EQ(ErrorOf([&] { in->ReadAll(); }), 62);
+    EXPECT_EQ(ErrorNumberOf([&] { in->ReadAll(); }), 62);
 }
 
 TEST_F(FileSystemObjectFiles, Windows1252BytesAreReadAsThatCodePage)
@@ -167,7 +159,7 @@ TEST_F(FileSystemObjectFiles, LinesAndStreamPositions)
         lines << in->ReadLine();
     EXPECT_EQ(lines, (QStringList{"one", "two", "three", "four"}));
     EXPECT_EQ(in->Line(), 5);
-    EXPECT_EQ(ErrorOf([&] { in->ReadLine(); }), 62);
+    EXPECT_EQ(ErrorNumberOf([&] { in->ReadLine(); }), 62);
 
     auto again = fso.OpenTextFile(dir + "/l.txt");
     EXPECT_EQ(again->Read(2), QStringLiteral("on"));
@@ -222,7 +214,7 @@ TEST_F(FileSystemObjectFiles, ErrorsKeepTheirNumbers)
         {"create a folder in a missing folder", [&] { fso.CreateFolder(dir + "/no/sub"); }, 76},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf(c.f), c.number) << c.what;
+        EXPECT_EQ(ErrorNumberOf(c.f), c.number) << c.what;
     EXPECT_FALSE(QFile::exists(dir + "/none.txt"));
     EXPECT_EQ(FileBytes(dir + "/exists.txt"), QByteArray("x"));
 }
