@@ -250,20 +250,20 @@ void HostCodeModule::DeleteLines(int32_t startLine, int32_t count)
 
 std::vector<QString> HostCodeModule::SplitLines(const QString& text)
 {
-    std::vector<QString> pieces;
+    std::vector<QString> parts;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == u'\r' || p[i] == u'\n') {
-            pieces.push_back(text.mid(start, i - start));
+            parts.push_back(text.mid(start, i - start));
             if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
-    pieces.push_back(text.mid(start));
-    return pieces;
+    parts.push_back(text.mid(start));
+    return parts;
 }
 
 void HostCodeModule::InsertLines(int32_t line, const QString& text)

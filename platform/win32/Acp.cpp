@@ -96,8 +96,8 @@ Converter& ConverterFor(unsigned cp)
     return it->second;
 }
 
-// Converts one piece of UTF-16 (a character or a surrogate pair); empty when unmappable.
-QByteArray ConvertPiece(iconv_t cd, const char16_t* units, size_t count)
+// Converts one character of UTF-16 (a character or a surrogate pair); empty when unmappable.
+QByteArray ConvertCharacter(iconv_t cd, const char16_t* units, size_t count)
 {
     char out[16];
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
@@ -147,9 +147,9 @@ QByteArray ToAnsi(const QString& text)
         size_t len = 1;
         if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
             len = 2;
-        QByteArray piece = ConvertPiece(c.toAnsi, u + i, len);
+        QByteArray bytes = ConvertCharacter(c.toAnsi, u + i, len);
         // An unmappable pair gives one '?' per unit, as its byte widths count it.
-        result.append(piece.isEmpty() ? QByteArray(static_cast<qsizetype>(len), '?') : piece);
+        result.append(bytes.isEmpty() ? QByteArray(static_cast<qsizetype>(len), '?') : bytes);
         i += static_cast<qsizetype>(len) - 1;
     }
     return result;
@@ -210,8 +210,8 @@ int AnsiByteWidth(QChar ch)
     auto it = c.widths.find(u);
     if (it != c.widths.end())
         return it->second;
-    QByteArray piece = ConvertPiece(c.toAnsi, &u, 1);
-    const unsigned char w = piece.size() == 2 ? 2 : 1;
+    QByteArray bytes = ConvertCharacter(c.toAnsi, &u, 1);
+    const unsigned char w = bytes.size() == 2 ? 2 : 1;
     c.widths.emplace(u, w);
     return w;
 }
