@@ -63,15 +63,23 @@ AddinLoader::~AddinLoader()
     }
 }
 
-void AddinLoader::Refresh()
+bool AddinLoader::AddinsKey(win32::HKEY& root, QString& path) const
 {
     auto vbe = m_vbe.lock();
     if (!vbe)
-        return;
-    auto& store = win32::RegistryStore::Instance();
+        return false;
+    win32::RegistryStore::SplitFullPath(vbe->AddinsKey(), root, path);
+    return true;
+}
+
+void AddinLoader::Refresh()
+{
+    auto vbe = m_vbe.lock();
     win32::HKEY root = 0;
     QString path;
-    win32::RegistryStore::SplitFullPath(vbe->AddinsKey(), root, path);
+    if (!AddinsKey(root, path))
+        return;
+    auto& store = win32::RegistryStore::Instance();
     std::vector<Entry> entries;
     for (const QString& progId : store.SubKeys(root, path)) {
         const QString key = path + u'\\' + progId;
@@ -171,13 +179,11 @@ void AddinLoader::DisconnectAll(vbide::ext_DisconnectMode mode)
 
 void AddinLoader::SetLoadAtStartup(const QString& progId, bool load)
 {
-    auto vbe = m_vbe.lock();
-    if (!vbe)
-        return;
-    auto& store = win32::RegistryStore::Instance();
     win32::HKEY root = 0;
     QString path;
-    win32::RegistryStore::SplitFullPath(vbe->AddinsKey(), root, path);
+    if (!AddinsKey(root, path))
+        return;
+    auto& store = win32::RegistryStore::Instance();
     const Entry* e = Find(progId);
     const QString key = path + u'\\' + (e ? e->progId : progId);
     uint32_t value = store.GetDword(root, key, QStringLiteral("LoadBehavior")).value_or(0);
@@ -283,6 +289,8 @@ void AddinLoader::CloseToolWindowsOf(const QString& progId)
         // Views drop the window they show for it.
         vbe->WindowChanged(w, host::WindowChange::Closed);
         m_documentOwners.erase(w->Document().object.get());
+        // Whoever still holds the window object must not keep the add-in's document alive.
+        w->SetDocument({});
     }
 }
 

@@ -11,6 +11,7 @@
 // docObj): cast them back with std::static_pointer_cast<com::IDispatchLike>.
 #include "core/support/vbide/VBIDEConstants.h"
 #include "host/ToolDocument.h"
+#include "win32/Types.h"
 #include "vbrt/Event.h"
 
 #include <QString>
@@ -79,6 +80,8 @@ private:
     void DisconnectNow(host::HostAddIn& addIn, vbide::ext_DisconnectMode mode);
     void CloseToolWindowsOf(const QString& progId);
     void Report(const QString& text) const;
+    // The registry key that lists this host's add-ins; false once the host is gone.
+    bool AddinsKey(win32::HKEY& root, QString& path) const;
 
     std::weak_ptr<host::HostVBE> m_vbe;
     QString m_title;
