@@ -245,12 +245,10 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     for (const auto& [key, value] : vb::GetAllSettings(kSettingsApp(), QStringLiteral("Settings")))
         keys << key;
     EXPECT_EQ(keys, kSettingsKeys);
-    // No singleton is left. The result document lives as long as the host's window object,
-    // which the add-in keeps after shut-down (the window is the host's to close).
+    // No singleton is left, the result document of the closed tool window included.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& name : kSingletons.mid(0, 6))
+    for (const QString& name : kSingletons)
         EXPECT_EQ(objectCount(name), 0) << name.toStdString();
-    EXPECT_LE(objectCount(QStringLiteral("ResultDialog")), 1);
 
     // Connecting again works: a new button at the end, a new tool window, the dialog again.
     ASSERT_TRUE(ide->Loader().Connect(progId, vbide::ext_cm_AfterStartup));
