@@ -81,7 +81,10 @@ HotkeyEditor::HotkeyEditor() : Control(new QWidget(), QStringLiteral("KeyloomHot
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setAllColumnsShowFocus(true);
-    m_list->header()->setStretchLastSection(true);
+    // The function column takes the room a description needs; the key column fits its keys.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_list->header()->setSectionsMovable(false);
     m_label = new QLabel(w);
     m_field = new KeyCapture(w, [this](int32_t code, int32_t shift) { FieldKeyPressed(code, shift); });
@@ -230,9 +233,30 @@ void HotkeyEditor::RemoveKey()
     m_manager->EditKey(h, 0, 0);
 }
 
+namespace {
+
+// A caption as a column header shows it: a header has no access key, so "&" marks go ("&&"
+// stays one "&").
+QString WithoutAccessKey(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&')
+                ++i;
+            else
+                continue;
+        }
+        text += caption[i];
+    }
+    return text;
+}
+
+}  // namespace
+
 void HotkeyEditor::ApplyCaptions()
 {
-    m_list->setHeaderLabels(QStringList{m_functionCaption, m_hotkeyCaption});
+    m_list->setHeaderLabels(QStringList{WithoutAccessKey(m_functionCaption), WithoutAccessKey(m_hotkeyCaption)});
     m_label->setText(m_hotkeyCaption);
     m_add->setText(m_addCaption);
     m_remove->setText(m_removeCaption);

@@ -160,6 +160,14 @@ TEST_F(Editor, FourCaptions)
     EXPECT_EQ(editor->HotkeyCaption(), QStringLiteral("热键"));
     EXPECT_EQ(editor->AddCaption(), QStringLiteral("添加"));
     EXPECT_EQ(editor->RemoveCaption(), QStringLiteral("删除"));
+
+    // The field's caption keeps its access key; the column header shows none.
+    editor->SetFunctionCaption(QStringLiteral("Find && replace"));
+    editor->SetHotkeyCaption(QStringLiteral("热键(&K)"));
+    EXPECT_EQ(editor->List()->headerItem()->text(0), QStringLiteral("Find & replace"));
+    EXPECT_EQ(editor->List()->headerItem()->text(1), QStringLiteral("热键(K)"));
+    EXPECT_EQ(editor->Widget()->findChild<QLabel*>()->text(), QStringLiteral("热键(&K)"));
+    EXPECT_EQ(editor->HotkeyCaption(), QStringLiteral("热键(&K)"));
 }
 
 TEST_F(Editor, BindingNeedsAManager)
