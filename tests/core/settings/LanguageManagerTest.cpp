@@ -82,6 +82,44 @@ TEST_F(LanguageTest, GetStringReadsTheTextOfTheCurrentLanguage)
     EXPECT_EQ(gobjLanguage()->GetString(204, "x%0y"), QStringLiteral("Search 'x%0y'"));
 }
 
+TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExact)
+{
+    // Texts 160 to 178 are not carried; every other text from 101 to 264 is, in both languages,
+    // and a Chinese caption with an access key carries it in parentheses behind the text.
+    for (int32_t id = 101; id <= 264; ++id) {
+        if (id >= 160 && id <= 178)
+            continue;
+        SCOPED_TRACE(id);
+        coretest::UseLanguage(1);
+        const QString english = gobjLanguage()->GetString(id);
+        coretest::UseLanguage(0);
+        const QString chinese = gobjLanguage()->GetString(id);
+        EXPECT_FALSE(english.isEmpty());
+        EXPECT_FALSE(chinese.isEmpty());
+        const qsizetype amp = english.indexOf(u'&');
+        if (amp < 0) {
+            EXPECT_FALSE(chinese.contains(u'&')) << chinese.toStdString();
+        } else if (id != 237) {  // 237 has an access key of its own in Chinese
+            EXPECT_TRUE(chinese.contains(QStringLiteral("(&") + english.at(amp + 1).toUpper() + u')'))
+                << chinese.toStdString();
+        }
+    }
+    const std::pair<int32_t, const char*> fixed[] = {
+        {101, "Trovex"}, {102, "搜索(&F)"}, {105, "当前过程(&R)"}, {118, "搜索(&S)"}, {155, "说明"}, {156, "许可"},
+        {157, "网址:"}, {158, "邮箱:"}, {159, "确定(&O)"}, {185, "搜索"}, {186, "模块:"}, {187, " 匹配:"},
+        {188, " 显示:"}, {190, "当前模块<%0>,"}, {193, "选定区域<%0[%1,%2,%3,%4]>,"}, {203, "多行模式,"},
+        {204, "搜索'%0'"}, {213, "打开Trovex"}, {214, "定位上条结果"}, {215, "定位下条结果"}, {216, "显示结果列表"},
+        {217, "重新搜索"}, {218, "Trovex插件选项"}, {220, "搜索到新页面(&E)\r\n"}, {221, "搜索到当前页(&U)\r\n"},
+        {222, "选项(&O)...\r\n"}, {224, "重新搜索(&E) "}, {228, "选项(&O)... "}, {231, "关于(&A) ..."},
+        {237, "Trovex插件(&D)"}, {243, "错误:"}, {244, "描述:"}, {245, "源:"}, {248, "当前版本是最新的(%0)."},
+        {250, "[VBTrovex插件]"}, {251, "发现新版本: "}, {252, "当前版本为: "}, {255, "关于 "}, {256, "版本 "},
+        {257, "Trovex插件"}, {262, "中文(简体)"}, {263, "英文"},
+    };
+    coretest::UseLanguage(0);
+    for (const auto& [id, text] : fixed)
+        EXPECT_EQ(gobjLanguage()->GetString(id), QString::fromUtf8(text)) << id;
+}
+
 TEST_F(LanguageTest, GetStringFailsWithoutATextAndOnOverflow)
 {
     coretest::UseLanguage(2);  // no table of that language
