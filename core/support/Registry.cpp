@@ -66,6 +66,19 @@ int32_t ToLong(const QVariant& value)
     }
 }
 
+// Opens subKey for writing and deletes the value or subkey keyV in it; every failing call is
+// the delete error (text 184).
+void DeleteIn(int32_t mainKey, const QString& subKey, const QString& keyV,
+              win32::LONG (*remove)(win32::HKEY, const char*))
+{
+    const QByteArray sub = win32::ToAnsi(subKey);
+    const QByteArray name = win32::ToAnsi(keyV);
+    win32::HKEY hKey = 0;
+    Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), 184);
+    Check(remove(hKey, name.constData()), 184);
+    Check(win32::RegCloseKey(hKey), 184);
+}
+
 // Runs the operation, catching every error into the two out-parameters.
 bool Run(const std::function<void()>& body, int32_t& rlngErrNum, QString& rstrErrDescr)
 {
@@ -174,29 +187,11 @@ bool Registry::SetValue(int32_t mainKey, const QString& subKey, const QString& k
 bool Registry::DeleteValue(int32_t mainKey, const QString& subKey, const QString& keyV, int32_t& rlngErrNum,
                            QString& rstrErrDescr)
 {
-    return Run(
-        [&] {
-            const QByteArray sub = win32::ToAnsi(subKey);
-            const QByteArray name = win32::ToAnsi(keyV);
-            win32::HKEY hKey = 0;
-            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), 184);
-            Check(win32::RegDeleteValueA(hKey, name.constData()), 184);
-            Check(win32::RegCloseKey(hKey), 184);
-        },
-        rlngErrNum, rstrErrDescr);
+    return Run([&] { DeleteIn(mainKey, subKey, keyV, win32::RegDeleteValueA); }, rlngErrNum, rstrErrDescr);
 }
 
 bool Registry::DeleteKey(int32_t mainKey, const QString& subKey, const QString& keyV, int32_t& rlngErrNum,
                          QString& rstrErrDescr)
 {
-    return Run(
-        [&] {
-            const QByteArray sub = win32::ToAnsi(subKey);
-            const QByteArray name = win32::ToAnsi(keyV);
-            win32::HKEY hKey = 0;
-            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), 184);
-            Check(win32::RegDeleteKeyA(hKey, name.constData()), 184);
-            Check(win32::RegCloseKey(hKey), 184);
-        },
-        rlngErrNum, rstrErrDescr);
+    return Run([&] { DeleteIn(mainKey, subKey, keyV, win32::RegDeleteKeyA); }, rlngErrNum, rstrErrDescr);
 }
