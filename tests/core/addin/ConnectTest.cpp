@@ -200,16 +200,24 @@ TEST_F(AddinTest, ConnectModesGiveAButtonOrTheSearchDialogAndTheTitleOfTheLangua
 
 TEST_F(AddinTest, TitleKeepsTheBuiltInTextUntilTheLastStep)
 {
-    coretest::UseLanguage(1);
-    QStringList titles;
-    auto watch = vbe->CommandBarControlChanged.Connect(
-        [&](std::shared_ptr<host::HostCommandBarControl>, host::ControlChange) { titles << vb::App().Title(); });
-    ConnectAddin();
-    ASSERT_FALSE(titles.isEmpty());
-    // While the button is made the title is still the built-in one; the last step applies
-    // the language.
-    EXPECT_EQ(titles.front(), QStringLiteral("Trovex插件"));
-    EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex add-in"));
+    const std::pair<int32_t, QString> cases[] = {{1, QStringLiteral("Trovex add-in")}, {0, QStringLiteral("Trovex插件")}};
+    for (const auto& [language, title] : cases) {
+        SCOPED_TRACE(language);
+        coretest::UseLanguage(language);
+        connect = NewConnect();
+        QStringList titles;
+        auto watch = vbe->CommandBarControlChanged.Connect(
+            [&](std::shared_ptr<host::HostCommandBarControl>, host::ControlChange) { titles << vb::App().Title(); });
+        ConnectAddin();
+        watch.Disconnect();
+        ASSERT_FALSE(titles.isEmpty());
+        // While the button is made the title is still the built-in one; the last step applies
+        // the language.
+        EXPECT_EQ(titles.front(), QStringLiteral("Trovex插件"));
+        EXPECT_EQ(vb::App().Title(), title);
+        Disconnect();
+        vb::App().SetTitle(AddinIdentity::BuiltInTitle());
+    }
 }
 
 TEST_F(AddinTest, WithoutTheAddInsBarStartupShowsTheHostsErrorAndEndsBeforeTheLanguageIsApplied)
