@@ -35,6 +35,36 @@ QString WithoutMnemonic(const QString& text)
     return r;
 }
 
+// Where the access key's letter stands in the text WithoutMnemonic makes of `text`, or -1.
+qsizetype MnemonicIndex(const QString& text)
+{
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') {
+                ++i;
+            } else {
+                if (i + 1 < text.size())
+                    return shown;
+                continue;
+            }
+        }
+        ++shown;
+    }
+    return -1;
+}
+
+// The shown text with the access key's letter underlined, as the buttons draw theirs.
+QString UnderlinedAt(const QString& shown, qsizetype at)
+{
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString c = shown[i] == u'\n' ? QStringLiteral("<br>") : QString(shown[i]).toHtmlEscaped();
+        html += i == at ? QStringLiteral("<u>") + c + QStringLiteral("</u>") : c;
+    }
+    return html + QStringLiteral("</span>");
+}
+
 }  // namespace
 
 // A label has no window handle of its own, as in VB.
@@ -144,7 +174,16 @@ void Label::Apply()
     QLabel* l = LabelWidget();
     if (!l)
         return;
-    l->setText(DisplayText());
+    QString caption = m_caption;
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype at = m_useMnemonic ? MnemonicIndex(caption) : -1;
+    if (at < 0) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(DisplayText());
+    } else {
+        l->setTextFormat(Qt::RichText);
+        l->setText(UnderlinedAt(DisplayText(), at));
+    }
     Qt::Alignment h = m_alignment == 1 ? Qt::AlignRight : m_alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     l->setAlignment(h | Qt::AlignTop);
     l->setWordWrap(m_wordWrap);

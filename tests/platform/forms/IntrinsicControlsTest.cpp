@@ -697,6 +697,28 @@ TEST_F(IntrinsicControls, LabelAlignmentAndAutoSize)
     EXPECT_EQ(lbl.Caption(), QStringLiteral("line one\r\nline two"));
 }
 
+TEST_F(IntrinsicControls, LabelUnderlinesItsAccessKey)
+{
+    Label& lbl = *form->lblMatch;
+    lbl.SetAutoSize(false);
+    lbl.Move(0, 0, 1500, 300);
+    auto drawn = [&](const QString& caption) {
+        lbl.SetCaption(caption);
+        return lbl.Widget()->grab().toImage();
+    };
+    const QImage plain = drawn(QStringLiteral("Find"));
+    const QImage marked = drawn(QStringLiteral("&Find"));
+    EXPECT_EQ(lbl.DisplayText(), QStringLiteral("Find"));
+    EXPECT_NE(marked, plain) << "the F is not underlined";
+    // "&&" is a plain "&", drawn as the same text without access keys would be.
+    const QImage ampersand = drawn(QStringLiteral("Fish && Chips"));
+    lbl.SetUseMnemonic(false);
+    EXPECT_EQ(drawn(QStringLiteral("Fish & Chips")), ampersand);
+    EXPECT_EQ(drawn(QStringLiteral("&Find")).size(), plain.size());
+    EXPECT_EQ(lbl.DisplayText(), QStringLiteral("&Find"));
+    lbl.SetUseMnemonic(true);
+}
+
 TEST_F(IntrinsicControls, FocusOnAHiddenOrDisabledControlRaises5)
 {
     form->txtNote->SetVisible(false);
