@@ -1,5 +1,6 @@
 #include "forms/Label.h"
 
+#include "forms/AccessKey.h"
 #include "forms/ControlCollection.h"
 #include "forms/FormBase.h"
 #include "vbrt/Error.h"
@@ -16,43 +17,6 @@ namespace vb::forms {
 static const ControlClassRegistration registration(QStringLiteral("VB.Label"), [] { return std::make_shared<Label>(); });
 
 namespace {
-
-// "&Find" shows "Find"; "&&" shows one "&".
-QString WithoutMnemonic(const QString& text)
-{
-    QString r;
-    r.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') {
-                r += u'&';
-                ++i;
-            }
-            continue;
-        }
-        r += text[i];
-    }
-    return r;
-}
-
-// Where the access key's letter stands in the text WithoutMnemonic makes of `text`, or -1.
-qsizetype MnemonicIndex(const QString& text)
-{
-    qsizetype shown = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') {
-                ++i;
-            } else {
-                if (i + 1 < text.size())
-                    return shown;
-                continue;
-            }
-        }
-        ++shown;
-    }
-    return -1;
-}
 
 // The shown text with the access key's letter underlined, as the buttons draw theirs.
 QString UnderlinedAt(const QString& shown, qsizetype at)
@@ -92,7 +56,7 @@ QString Label::DisplayText() const
 {
     QString text = m_caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return m_useMnemonic ? WithoutMnemonic(text) : text;
+    return m_useMnemonic ? WithoutAccessKey(text) : text;
 }
 
 void Label::SetCaption(const QString& caption)
@@ -176,7 +140,7 @@ void Label::Apply()
         return;
     QString caption = m_caption;
     caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const qsizetype at = m_useMnemonic ? MnemonicIndex(caption) : -1;
+    const qsizetype at = m_useMnemonic ? AccessKeyIndex(caption) : -1;
     if (at < 0) {
         l->setTextFormat(Qt::PlainText);
         l->setText(DisplayText());

@@ -1,5 +1,6 @@
 #include "keyloom/HotkeyEditor.h"
 
+#include "forms/AccessKey.h"
 #include "forms/ControlCollection.h"
 #include "keyloom/KeyNames.h"
 #include "vbrt/Error.h"
@@ -233,30 +234,11 @@ void HotkeyEditor::RemoveKey()
     m_manager->EditKey(h, 0, 0);
 }
 
-namespace {
-
-// A caption as a column header shows it: a header has no access key, so "&" marks go ("&&"
-// stays one "&").
-QString WithoutAccessKey(const QString& caption)
-{
-    QString text;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (i + 1 < caption.size() && caption[i + 1] == u'&')
-                ++i;
-            else
-                continue;
-        }
-        text += caption[i];
-    }
-    return text;
-}
-
-}  // namespace
-
 void HotkeyEditor::ApplyCaptions()
 {
-    m_list->setHeaderLabels(QStringList{WithoutAccessKey(m_functionCaption), WithoutAccessKey(m_hotkeyCaption)});
+    // A header has no access key: it shows the caption without its marks.
+    m_list->setHeaderLabels(
+        QStringList{vb::forms::WithoutAccessKey(m_functionCaption), vb::forms::WithoutAccessKey(m_hotkeyCaption)});
     m_label->setText(m_hotkeyCaption);
     m_add->setText(m_addCaption);
     m_remove->setText(m_removeCaption);
