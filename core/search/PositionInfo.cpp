@@ -1,6 +1,7 @@
 #include "core/search/PositionInfo.h"
 
 #include "core/addin/Globals.h"
+#include "core/search/LongArithmetic.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TextPositions.h"
 #include "core/settings/GlobalSetting.h"
@@ -22,30 +23,9 @@
 
 namespace {
 
-// Long arithmetic: a result outside 32 bits is an overflow, as in VB.
-int32_t Add32(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        vb::RaiseRuntime(vb::rt::Overflow);
-    return r;
-}
-
-int32_t Sub32(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_sub_overflow(a, b, &r))
-        vb::RaiseRuntime(vb::rt::Overflow);
-    return r;
-}
-
-int32_t Mul32(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_mul_overflow(a, b, &r))
-        vb::RaiseRuntime(vb::rt::Overflow);
-    return r;
-}
+using longarith::Add32;
+using longarith::Sub32;
+using longarith::Mul32;
 
 // Integer arithmetic of the column conversions.
 int16_t Add16(int16_t a, int b)

@@ -2,6 +2,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/search/ConditionSnap.h"
+#include "core/search/LongArithmetic.h"
 #include "core/search/PositionInfo.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TextPositions.h"
@@ -25,22 +26,8 @@
 
 namespace {
 
-// Long arithmetic: a result outside 32 bits is an overflow, as in VB.
-int32_t Add32(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        vb::RaiseRuntime(vb::rt::Overflow);
-    return r;
-}
-
-int32_t Sub32(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_sub_overflow(a, b, &r))
-        vb::RaiseRuntime(vb::rt::Overflow);
-    return r;
-}
+using longarith::Add32;
+using longarith::Sub32;
 
 // VB's Left and Mid(s, start): a negative length or a start below 1 is an invalid argument;
 // a start past the end gives the empty text.
