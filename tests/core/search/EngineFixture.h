@@ -1,6 +1,6 @@
 #pragma once
-// The setting of the engine's tests: a stand-in host with projects made from inline text,
-// the add-in's globals the engine reaches, a result page built as the engine sees one (its
+// The setting of the engine's tests: the search core's setting (a stand-in host with projects
+// made from inline text and the add-in's globals), a result page built as the engine sees one (its
 // tab, its results, its condition snapshot and its task), and a log of what the task and the
 // results announce, in order.
 #include "core/addin/Globals.h"
@@ -19,6 +19,7 @@
 #include "host/HostVBComponent.h"
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
+#include "SearchFixture.h"
 #include "ui/result_window/Page.h"
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
@@ -33,16 +34,7 @@
 
 namespace enginetest {
 
-// The number of the error that body raises, 0 when none.
-inline int32_t ErrorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using searchtest::ErrorOf;
 
 // A match as the tests write it: component, first line:column - last line:column
 // (character columns, the end exclusive).
@@ -57,16 +49,11 @@ inline QString Where(PositionInfo& pi)
         .arg(pi.mlngX2);
 }
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public searchtest::SearchTest {
 protected:
     void SetUp() override
     {
-        vbe = host::HostVBE::Create(host::HostFlavour::VB6);
-        gobjVBE = vbe;
-        gobjUtilities = std::make_shared<Utilities>();
-        gobjErrorManager = std::make_shared<ErrorManager>();
-        gobjSetting = std::make_shared<GlobalSetting>();
-        gobjLanguage()->Language = 1;
+        SearchTest::SetUp();
         MakePage();
     }
 
@@ -81,13 +68,9 @@ protected:
         task.reset();
         results.reset();
         snap.reset();
-        gobjLanguage()->Language = 0;
-        gobjSetting.reset();
-        gobjErrorManager.reset();
-        gobjUtilities.reset();
-        gobjVBE.reset();
+        SearchTest::TearDown();
+        project.reset();
         vbe.reset();
-        win32::SetACPForTesting(0);
     }
 
     // A page with the members the engine and the snapshot use, its task bound to it.
@@ -189,7 +172,6 @@ protected:
         return ErrorOf([&] { (t ? t : task)->Run(tt); });
     }
 
-    std::shared_ptr<host::HostVBE> vbe;
     std::shared_ptr<Page> page;
     std::shared_ptr<ResultCollection> results;
     std::shared_ptr<ConditionSnap> snap;

@@ -57,7 +57,6 @@ protected:
     }
 
     std::unique_ptr<ide::Ide> ide;
-    std::shared_ptr<host::HostVBProject> project;
 };
 
 TEST_F(TaskManagerInIde, SearchesInEachModeAndReplacesAllInTheOpenSample)

@@ -25,7 +25,6 @@ protected:
         return std::dynamic_pointer_cast<host::HostVBComponent>(project->VBComponents()->Item(name))->Module();
     }
 
-    std::shared_ptr<host::HostVBProject> project;
 };
 
 struct SampleCase {
