@@ -13,7 +13,8 @@
 // --share is the fraction of lines that hold the search text (0.01, or 1%). --export writes
 // the corpus as DIR/ModuleNNNN.bas (CR LF, the VB_Name attribute first), so that other tools
 // can be timed on the same text; --compare then times grep -F -c -r and grep -P -c -r on the
-// exported files (best of the repeats) beside the engine's matching scenarios.
+// exported files (best of the repeats) beside the engine's matching scenarios; without
+// --export it exports them to a scratch folder of its own, removed at the end.
 //
 // No result window is attached: the page's results have no filter and no list behind them,
 // so the figures are the engine's own (with the host's find and the regular-expression
@@ -117,8 +118,8 @@ Options ParseOptions(const QStringList& args)
     }
     if (o.modules < 1 || o.lines < 8 || o.share < 0 || o.share > 1 || o.repeat < 1)
         Usage("modules >= 1, lines >= 8, share within 0..1, repeat >= 1");
-    if (o.compare && (o.exportDir.isEmpty() || !o.only.isEmpty()))
-        Usage("--compare needs --export DIR and every scenario");
+    if (o.compare && !o.only.isEmpty())
+        Usage("--compare needs every scenario");
     return o;
 }
 
@@ -398,7 +399,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TROVEX_REGISTRY"))
         qputenv("TROVEX_REGISTRY", (scratch.path() + "/registry.db").toUtf8());
     QApplication app(argc, argv);
-    const Options o = ParseOptions(app.arguments());
+    Options o = ParseOptions(app.arguments());
+    if (o.compare && o.exportDir.isEmpty())
+        o.exportDir = scratch.path() + "/corpus";
     LanguageManager::SetConfigFolderForTesting(scratch.path());
 
     auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
