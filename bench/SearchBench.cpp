@@ -270,6 +270,15 @@ struct Corpus {
     qint64 needleLines = 0;
 };
 
+// How often the text stands in the corpus's modules.
+qint64 Occurrences(const Corpus& corpus, const QString& text)
+{
+    qint64 n = 0;
+    for (const auto& m : corpus.modules)
+        n += m->Lines(1, m->CountOfLines()).count(text);
+    return n;
+}
+
 Corpus Build(const std::shared_ptr<host::HostVBE>& vbe, const Options& o)
 {
     Corpus c;
@@ -465,14 +474,16 @@ int main(int argc, char** argv)
         g.mstrReplaceStr = s.replacement;
         // A Replace All changes the corpus: it runs once.
         const int repeat = s.tt == 2 ? 1 : o.repeat;
+        const qint64 before = s.tt == 2 ? Occurrences(corpus, s.replacement) : 0;
         try {
             seconds[i] = Best(repeat, [&] { (s.tt == 2 ? replaceTask : page->mobjTask)->Run(s.tt); });
         } catch (const vb::Error& e) {
             std::fprintf(stderr, "search_bench: %s failed: %d %s\n", s.name, e.Number(), qPrintable(e.Description()));
             return 1;
         }
-        // A Replace All produces no results: every line with the search text holds one match.
-        matches[i] = s.tt == 2 ? corpus.needleLines : page->mcolResult->Count();
+        // A Replace All produces no results: its matches are the occurrences of the replacement
+        // it added to the modules, counted outside the timing.
+        matches[i] = s.tt == 2 ? Occurrences(corpus, s.replacement) - before : page->mcolResult->Count();
         Line(s.name, corpus.lines, matches[i], seconds[i]);
     }
     page->mcolResult->Clear();
