@@ -1,9 +1,9 @@
 #include "core/search/PositionInfo.h"
 
 #include "core/addin/Globals.h"
-#include "core/search/LongArithmetic.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TextPositions.h"
+#include "core/search/VbFunctions.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
@@ -23,9 +23,11 @@
 
 namespace {
 
-using longarith::Add32;
-using longarith::Sub32;
-using longarith::Mul32;
+using vbfn::Add32;
+using vbfn::Left;
+using vbfn::Mid;
+using vbfn::Mul32;
+using vbfn::Sub32;
 
 // Integer arithmetic of the column conversions.
 int16_t Add16(int16_t a, int b)
@@ -36,30 +38,6 @@ int16_t Add16(int16_t a, int b)
 int32_t Len(const QString& s)
 {
     return static_cast<int32_t>(s.size());
-}
-
-// VB's Left: a negative length is an invalid argument.
-QString Left(const QString& s, int32_t length)
-{
-    if (length < 0)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
-    return s.left(length);
-}
-
-// VB's Mid(s, start[, length]): start below 1 or a negative length is an invalid argument;
-// a start past the end gives the empty text.
-QString Mid(const QString& s, int32_t start)
-{
-    if (start < 1)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
-    return start > Len(s) ? QString() : s.mid(start - 1);
-}
-
-QString Mid(const QString& s, int32_t start, int32_t length)
-{
-    if (start < 1 || length < 0)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
-    return start > Len(s) ? QString() : s.mid(start - 1, length);
 }
 
 int CharWidth(QChar c)

@@ -2,10 +2,10 @@
 
 #include "core/addin/Globals.h"
 #include "core/search/ConditionSnap.h"
-#include "core/search/LongArithmetic.h"
 #include "core/search/PositionInfo.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TextPositions.h"
+#include "core/search/VbFunctions.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrBuffer.h"
@@ -26,24 +26,10 @@
 
 namespace {
 
-using longarith::Add32;
-using longarith::Sub32;
-
-// VB's Left and Mid(s, start): a negative length or a start below 1 is an invalid argument;
-// a start past the end gives the empty text.
-QString Left(const QString& s, int32_t length)
-{
-    if (length < 0)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
-    return s.left(length);
-}
-
-QString Mid(const QString& s, int32_t start)
-{
-    if (start < 1)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall);
-    return start > s.size() ? QString() : s.mid(start - 1);
-}
+using vbfn::Add32;
+using vbfn::Left;
+using vbfn::Mid;
+using vbfn::Sub32;
 
 const QString& CrLf()
 {
