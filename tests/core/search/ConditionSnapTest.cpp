@@ -35,14 +35,7 @@ protected:
     void Live(const QString& text, gsArea area, gsMode mode, bool matchCase, gsCommentStat comment, bool wholeWord,
               bool singleLine)
     {
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = text;
-        s.menumArea = area;
-        s.menumMode = mode;
-        s.mblnMatchCase = matchCase;
-        s.menumIgnoreComment = comment;
-        s.mblnWholeWord = wholeWord;
-        s.mblnRegSingleLine = singleLine;
+        Condition(text, mode, area, comment, matchCase, wholeWord, singleLine);
     }
 
     std::shared_ptr<Page> page;

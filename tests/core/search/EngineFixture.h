@@ -116,20 +116,6 @@ protected:
         return pane;
     }
 
-    // The live condition of the settings object.
-    static void Condition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,
-                          bool matchCase = false, bool wholeWord = false, bool singleLine = false)
-    {
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = searchText;
-        s.menumMode = mode;
-        s.menumArea = area;
-        s.menumIgnoreComment = comments;
-        s.mblnMatchCase = matchCase;
-        s.mblnWholeWord = wholeWord;
-        s.mblnRegSingleLine = singleLine;
-    }
-
     static void ReplaceText(const QString& text) { gobjSetting->mstrReplaceStr = text; }
 
     // The page's matches, in order.

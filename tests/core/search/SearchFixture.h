@@ -79,6 +79,20 @@ protected:
         return component->Module();
     }
 
+    // The live condition of the settings object.
+    static void Condition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,
+                          bool matchCase = false, bool wholeWord = false, bool singleLine = false)
+    {
+        GlobalSetting& s = *gobjSetting;
+        s.mstrSearchStr = searchText;
+        s.menumMode = mode;
+        s.menumArea = area;
+        s.menumIgnoreComment = comments;
+        s.mblnMatchCase = matchCase;
+        s.mblnWholeWord = wholeWord;
+        s.mblnRegSingleLine = singleLine;
+    }
+
     static std::shared_ptr<host::HostCodePane> PaneOf(const std::shared_ptr<host::HostCodeModule>& m)
     {
         return std::dynamic_pointer_cast<host::HostCodePane>(m->CodePane());
