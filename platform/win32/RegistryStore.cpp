@@ -435,7 +435,8 @@ LONG RegistryStore::Query(KeyId key, const QString& name, Value& value)
     return ERROR_SUCCESS;
 }
 
-LONG RegistryStore::Set(KeyId key, const QString& name, const Value& value)
+// Runs `body` in one write transaction of the open store, committed when it answers success.
+LONG RegistryStore::InWriteTx(const std::function<LONG()>& body)
 {
     std::lock_guard lock(m_mutex);
     if (LONG e = EnsureOpen())
@@ -443,92 +444,89 @@ LONG RegistryStore::Set(KeyId key, const QString& name, const Value& value)
     WriteTx tx(m_db);
     if (LONG e = tx.began())
         return e;
-    if (LONG e = KeyRowExists(m_db, key))
-        return e;
-    Stmt s(m_db,
-           "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?) "
-           "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-    s.bind(1, key).bind(2, name).bind(3, Fold(name)).bind(4, int64_t{value.type});
-    if (IsText(value.type))
-        s.bind(5, value.text);
-    else
-        s.bindBlob(5, value.bytes);
-    if (const int rc = s.step(); rc != SQLITE_DONE)
-        return FromSqlite(rc);
-    if (LONG e = Touch(m_db, key))
+    if (LONG e = body())
         return e;
     return tx.commit();
+}
+
+LONG RegistryStore::Set(KeyId key, const QString& name, const Value& value)
+{
+    return InWriteTx([&]() -> LONG {
+        if (LONG e = KeyRowExists(m_db, key))
+            return e;
+        Stmt s(m_db,
+               "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?) "
+               "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        s.bind(1, key).bind(2, name).bind(3, Fold(name)).bind(4, int64_t{value.type});
+        if (IsText(value.type))
+            s.bind(5, value.text);
+        else
+            s.bindBlob(5, value.bytes);
+        if (const int rc = s.step(); rc != SQLITE_DONE)
+            return FromSqlite(rc);
+        if (LONG e = Touch(m_db, key))
+            return e;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegistryStore::RemoveValue(KeyId key, const QString& name)
 {
-    std::lock_guard lock(m_mutex);
-    if (LONG e = EnsureOpen())
-        return e;
-    WriteTx tx(m_db);
-    if (LONG e = tx.began())
-        return e;
-    if (LONG e = KeyRowExists(m_db, key))
-        return e;
-    Stmt s(m_db, "DELETE FROM vals WHERE key = ? AND fold = ?");
-    s.bind(1, key).bind(2, Fold(name));
-    if (const int rc = s.step(); rc != SQLITE_DONE)
-        return FromSqlite(rc);
-    if (sqlite3_changes(m_db) == 0)
-        return ERROR_FILE_NOT_FOUND;
-    if (LONG e = Touch(m_db, key))
-        return e;
-    return tx.commit();
+    return InWriteTx([&]() -> LONG {
+        if (LONG e = KeyRowExists(m_db, key))
+            return e;
+        Stmt s(m_db, "DELETE FROM vals WHERE key = ? AND fold = ?");
+        s.bind(1, key).bind(2, Fold(name));
+        if (const int rc = s.step(); rc != SQLITE_DONE)
+            return FromSqlite(rc);
+        if (sqlite3_changes(m_db) == 0)
+            return ERROR_FILE_NOT_FOUND;
+        if (LONG e = Touch(m_db, key))
+            return e;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegistryStore::RemoveKey(KeyId parent, const QString& path)
 {
-    std::lock_guard lock(m_mutex);
-    if (LONG e = EnsureOpen())
-        return e;
-    WriteTx tx(m_db);
-    if (LONG e = tx.began())
-        return e;
-    KeyId id = 0;
-    if (LONG e = Resolve(parent, path, id))
-        return e;
-    if (id <= kLocalMachine)
-        return ERROR_ACCESS_DENIED;
-    bool has = false;
-    if (LONG e = HasSubKeys(m_db, id, has))
-        return e;
-    if (has)
-        return ERROR_ACCESS_DENIED;
-    Stmt parentOf(m_db, "SELECT parent FROM keys WHERE id = ?");
-    parentOf.bind(1, id);
-    const KeyId above = parentOf.step() == SQLITE_ROW ? parentOf.i64(0) : 0;
-    if (LONG e = DeleteBelow(m_db, id, true))
-        return e;
-    if (above)
-        if (LONG e = Touch(m_db, above))
+    return InWriteTx([&]() -> LONG {
+        KeyId id = 0;
+        if (LONG e = Resolve(parent, path, id))
             return e;
-    return tx.commit();
+        if (id <= kLocalMachine)
+            return ERROR_ACCESS_DENIED;
+        bool has = false;
+        if (LONG e = HasSubKeys(m_db, id, has))
+            return e;
+        if (has)
+            return ERROR_ACCESS_DENIED;
+        Stmt parentOf(m_db, "SELECT parent FROM keys WHERE id = ?");
+        parentOf.bind(1, id);
+        const KeyId above = parentOf.step() == SQLITE_ROW ? parentOf.i64(0) : 0;
+        if (LONG e = DeleteBelow(m_db, id, true))
+            return e;
+        if (above)
+            if (LONG e = Touch(m_db, above))
+                return e;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegistryStore::RemoveTree(KeyId parent, const QString& path)
 {
-    std::lock_guard lock(m_mutex);
-    if (LONG e = EnsureOpen())
-        return e;
-    WriteTx tx(m_db);
-    if (LONG e = tx.began())
-        return e;
-    KeyId id = 0;
-    if (LONG e = Resolve(parent, path, id))
-        return e;
-    const bool self = !path.isEmpty();
-    if (self && id <= kLocalMachine)
-        return ERROR_ACCESS_DENIED;
-    if (LONG e = DeleteBelow(m_db, id, self))
-        return e;
-    if (LONG e = Touch(m_db, self ? parent : id))
-        return e;
-    return tx.commit();
+    return InWriteTx([&]() -> LONG {
+        KeyId id = 0;
+        if (LONG e = Resolve(parent, path, id))
+            return e;
+        const bool self = !path.isEmpty();
+        if (self && id <= kLocalMachine)
+            return ERROR_ACCESS_DENIED;
+        if (LONG e = DeleteBelow(m_db, id, self))
+            return e;
+        if (LONG e = Touch(m_db, self ? parent : id))
+            return e;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegistryStore::EnumKey(KeyId key, DWORD index, QString& name, FILETIME* lastWrite)

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -114,6 +115,7 @@ private:
     ~RegistryStore();
 
     LONG EnsureOpen();
+    LONG InWriteTx(const std::function<LONG()>& body);
     void Close();
     LONG Resolve(KeyId parent, const QString& path, KeyId& result, bool mustExist = true);
 
