@@ -47,6 +47,16 @@ bool Lookup(HKEY h, Handle& out)
     return true;
 }
 
+// The handle's key, when the handle is open with every right in `needed`.
+LONG LookupFor(HKEY h, REGSAM needed, Handle& out)
+{
+    if (!Lookup(h, out))
+        return ERROR_INVALID_HANDLE;
+    if ((out.access & needed) != needed)
+        return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
 HKEY NewHandle(RegistryStore::KeyId key, REGSAM access)
 {
     HandleTable& t = Handles();
@@ -177,10 +187,8 @@ LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWO
     if (lpReserved || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    if (!(h.access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, KEY_QUERY_VALUE, h))
+        return e;
     RegistryStore::Value v;
     if (LONG e = RegistryStore::Instance().Query(h.key, Text(lpValueName), v))
         return e;
@@ -195,10 +203,8 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dw
     if (Reserved != 0 || (!lpData && cbData))
         return ERROR_INVALID_PARAMETER;
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    if (!(h.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, KEY_SET_VALUE, h))
+        return e;
     RegistryStore::Value v;
     v.type = dwType;
     const QByteArray raw(reinterpret_cast<const char*>(lpData), static_cast<qsizetype>(lpData ? cbData : 0));
@@ -214,10 +220,8 @@ LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dw
 LONG RegDeleteValueA(HKEY hKey, const char* lpValueName)
 {
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    if (!(h.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, KEY_SET_VALUE, h))
+        return e;
     return RegistryStore::Instance().RemoveValue(h.key, Text(lpValueName));
 }
 
@@ -234,11 +238,8 @@ LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey)
 LONG RegDeleteTreeA(HKEY hKey, const char* lpSubKey)
 {
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    constexpr REGSAM needed = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
-    if ((h.access & needed) != needed)
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, h))
+        return e;
     return RegistryStore::Instance().RemoveTree(h.key, Text(lpSubKey));
 }
 
@@ -248,10 +249,8 @@ LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWO
     if (lpReserved || !lpName || !lpcchName || (lpClass && !lpcchClass))
         return ERROR_INVALID_PARAMETER;
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    if (!(h.access & KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, KEY_ENUMERATE_SUB_KEYS, h))
+        return e;
     QString name;
     FILETIME written;
     if (LONG e = RegistryStore::Instance().EnumKey(h.key, dwIndex, name, &written))
@@ -277,10 +276,8 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValu
     if (lpReserved || !lpValueName || !lpcchValueName || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
     Handle h;
-    if (!Lookup(hKey, h))
-        return ERROR_INVALID_HANDLE;
-    if (!(h.access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG e = LookupFor(hKey, KEY_QUERY_VALUE, h))
+        return e;
     QString name;
     RegistryStore::Value v;
     if (LONG e = RegistryStore::Instance().EnumValue(h.key, dwIndex, name, v))
