@@ -2,6 +2,7 @@
 // command line under the Chinese ANSI code page, a code window made active, and the page's
 // task running a search in each mode and a Replace All that the code windows show at once.
 #include "EngineFixture.h"
+#include "support/SampleProject.h"
 
 #include "apps/host/CodeWindow.h"
 #include "apps/host/Ide.h"
@@ -23,7 +24,7 @@ protected:
         win32::SetACPForTesting(936);
         ide = std::make_unique<ide::Ide>(host::HostFlavour::VB6);
         ide::IdeOptions options;
-        options.paths << QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../samples/Sample.vbp";
+        options.paths << SampleProjectPath();
         ide->Start(options);
         vbe = ide->Vbe();
         gobjVBE = vbe;

@@ -1,6 +1,7 @@
 // The sample project, loaded from its files under the Chinese ANSI code page: a search in
 // each mode over the project and a Replace All, through the task of a result page.
 #include "EngineFixture.h"
+#include "support/SampleProject.h"
 
 #include "host/HostVBComponents.h"
 
@@ -16,7 +17,7 @@ protected:
     {
         EngineTest::SetUp();
         win32::SetACPForTesting(936);
-        const QString vbp = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../samples/Sample.vbp";
+        const QString vbp = SampleProjectPath();
         project = vbe->LoadProject(vbp);
     }
 

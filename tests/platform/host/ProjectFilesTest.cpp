@@ -1,5 +1,6 @@
 // VB projects on disk: loading a project file or a folder, saving back byte for byte.
 #include "HostTestSupport.h"
+#include "support/SampleProject.h"
 
 #include "host/HostVBComponents.h"
 #include "host/HostVBProjects.h"
@@ -347,7 +348,7 @@ TEST(ProjectFiles, SavingToAPlaceThatCannotBeWrittenFailsNamingTheFile)
 
 TEST(ProjectFiles, TheShippedSampleProjectLoadsAndWouldSaveUnchanged)
 {
-    const QString vbp = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../samples/Sample.vbp";
+    const QString vbp = SampleProjectPath();
     if (!QFileInfo::exists(vbp))
         GTEST_SKIP() << "no sample project beside the sources";
     AcpScope acp(936);
