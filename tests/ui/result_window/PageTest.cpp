@@ -32,6 +32,16 @@ protected:
         return QStringLiteral("%1:%2-%3:%4").arg(y1).arg(x1).arg(y2).arg(x2);
     }
 
+    // Shows the result document and gives the page's list the keyboard focus.
+    void FocusList(Page& page)
+    {
+        QWidget* w = Document().Widget();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        page.mlstResultList->SetFocus();
+    }
+
     static std::shared_ptr<host::HostWindow> ToolWindow()
     {
         return std::dynamic_pointer_cast<host::HostWindow>(gobjResultWindow);
@@ -173,13 +183,16 @@ TEST_F(ResultPageTest, ALocateThatFailsIsShownAndTheNextOneWorks)
 
     // Through the list's keys the failure is shown in a message box.
     page->mlstResultList->SetListIndex(0);
+    FocusList(*page);
     vb::MsgBoxSeam::Reset();
     vb::MsgBoxSeam::Activate();
-    QTest::keyClick(page->mlstResultList->Widget(), Qt::Key_Return);
+    QTest::keyClick(page->mlstResultList->View(), Qt::Key_Return);
     EXPECT_EQ(Boxes().size(), 1u);
-    page->LocatePrevResult();
-    EXPECT_EQ(Boxes().size(), 1u);
+    page->LocateNextResult();
+    EXPECT_EQ(SelectionOf(kept), "1:3-1:6");
+    EXPECT_THROW(page->LocatePrevResult(), vb::Error);
     EXPECT_THROW(page->LocatePrevResult(), vb::Error) << "the previous-locate flag was cleared too";
+    EXPECT_EQ(page->mlstResultList->ListIndex(), 0);
 }
 
 TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
@@ -187,21 +200,24 @@ TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
     auto m = AddModule("Module1", {"abc", "abc"});
     auto page = NewPage();
     Search(*page, m, "abc");
-    QWidget* list = page->mlstResultList->Widget();
+    QWidget* list = page->mlstResultList->View();
     ASSERT_TRUE(list);
+    QWidget* viewport = page->mlstResultList->View()->viewport();
 
     page->mlstResultList->SetListIndex(1);
+    FocusList(*page);
     m->Pane()->SetSelection(1, 1, 1, 1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(SelectionOf(m), "2:1-2:4");
 
     page->mlstResultList->SetListIndex(0);
-    QTest::mouseDClick(list, Qt::LeftButton, {}, page->mlstResultList->ItemRect(0).center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, page->mlstResultList->ItemRect(0).center());
     EXPECT_EQ(SelectionOf(m), "1:1-1:4");
 
     int16_t other = 65;
     page->ProcessKeyDown(other, 0);
     EXPECT_TRUE(ToolWindow()->Visible());
+    FocusList(*page);
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(ToolWindow()->Visible()) << "Esc hides the result window";
     ToolWindow()->SetVisible(true);
@@ -211,8 +227,8 @@ TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
         popups << menu.Name();
         return nullptr;
     });
-    QTest::mouseClick(list, Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
     page->mobjLabel->MouseDown.Raise(2, 0, 1.0f, 1.0f);
     page->mobjLabel->MouseDown.Raise(1, 0, 1.0f, 1.0f);
     EXPECT_EQ(popups, QStringList({"mnuResultOption", "mnuResultOption"}));
