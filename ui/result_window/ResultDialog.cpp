@@ -6,14 +6,18 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/vbide/Window.h"
+#include "ui/dialogs/frmOption.h"
+#include "ui/filter/FilterManager.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
+#include "ui/search_dialog/frmCodePreview.h"
 #include "ui/search_dialog/frmSearchDialog.h"
 
 #include <functional>
 
 #include "forms/CommonDialog.h"
+#include "forms/Constants.h"
 #include "forms/DTab.h"
 #include "forms/ImageList.h"
 #include "forms/Menu.h"
@@ -207,7 +211,7 @@ void ResultDialog::IVersionUI_Update()
 void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
 {
     if (std::shared_ptr<Page> page = vb::Obj(mobjPageMgr).ActivePage())
-        (void)Shift;
+        page->ProcessKeyDown(KeyCode, Shift);
     else if (KeyCode == 27)
         vb::Obj(gobjResultWindow).SetVisible(false);
 }
@@ -257,7 +261,8 @@ void ResultDialog::mobjTask_TaskBegin(int32_t)
 
 void ResultDialog::mobjTask_TaskDone(int32_t TaskType)
 {
-    (void)TaskType;
+    if (TaskType != 2)
+        vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).UpdateStatus();
     mobjPageMgr->SetBarEnabled(true);
 }
 
@@ -328,17 +333,17 @@ void ResultDialog::mnuReplacePreview_Click()
 void ResultDialog::ApplyPreviewMode()
 {
     const int32_t mode = mnuReplacePreview->Checked() ? 2 : mnuCodePreview->Checked() ? 1 : 0;
-    (void)mode;
+    frmCodePreview::Instance().SetMode(mode);
 }
 
 void ResultDialog::mnuSetOption_Click()
 {
-
+    frmOption::Instance().Show(vb::forms::vbModal, this);
 }
 
 void ResultDialog::mnuResetTab_Click()
 {
-
+    vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).Reset();
 }
 
 void ResultDialog::mnuSaveAs_Click()
@@ -354,7 +359,7 @@ void ResultDialog::mnuSaveAs_Click()
     mstrSaveFile = dialog.FileName();
     // Only an xml file is written; any other name writes nothing and reports nothing.
     if (gobjFileSystem()->GetExtensionName(mstrSaveFile).toLower() == QStringLiteral("xml"))
-        vb::Obj(vb::Obj(mobjPageMgr).ActivePage());
+        vb::Obj(vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).mobjFilter).Save(mstrSaveFile);
 }
 
 void ResultDialog::mnuAbout_Click()

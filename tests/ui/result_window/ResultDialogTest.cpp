@@ -120,6 +120,8 @@ TEST_F(ResultDialogTest, ThePageManagerDrivesTheTabBarOfTheDocumentWhileSetUp)
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "ui/search_dialog/frmCodePreview.h"
+
 #include "forms/Timer.h"
 
 namespace {
@@ -144,6 +146,7 @@ struct PreviewStep {
     bool code;
     bool replace;
     bool replaceEnabled;
+    int32_t mode;  // of the code preview window
 };
 
 }  // namespace
@@ -151,9 +154,9 @@ struct PreviewStep {
 TEST_F(ResultDialogCommands, ThePreviewItemsFollowEachOther)
 {
     const PreviewStep steps[] = {
-        {"code", true, false, true},     {"replace", true, true, true}, {"code", false, false, false},
-        {"code", true, false, true},     {"replace", true, true, true}, {"replace", true, false, true},
-        {"code", false, false, false},
+        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"code", false, false, false, 0},
+        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"replace", true, false, true, 1},
+        {"code", false, false, false, 0},
     };
     pages->AddNewPage();
     for (const auto& step : steps) {
@@ -163,6 +166,7 @@ TEST_F(ResultDialogCommands, ThePreviewItemsFollowEachOther)
         EXPECT_EQ(doc->mnuReplacePreview->Checked(), step.replace);
         EXPECT_EQ(doc->mnuReplacePreview->Enabled(), step.replaceEnabled);
         EXPECT_EQ(doc->ShowPreview(), step.code);
+        EXPECT_EQ(frmCodePreview::Instance().Mode(), step.mode);
     }
     EXPECT_EQ(Boxes(), 0) << BoxTexts();
 }
