@@ -2,7 +2,7 @@
 // from real searches in the stand-in host: every drawn line is compared pixel for pixel with
 // the segments the line must show, drawn straight with Qt in the fonts the painter is to make
 // from the list's font (normal and bold, -MulDiv(points, dpi, 72) pixels high).
-#include "addin/AddinFixture.h"
+#include "PageFixture.h"
 
 #include "core/search/ResultCollection.h"
 #include "core/search/TaskManager.h"
@@ -57,36 +57,24 @@ const QString NoLineSheet = uR"(<xsl:stylesheet version='1.0' xmlns:xsl='http://
 <xsl:template match='MatchItem'><xsl:value-of select='@ComponentName' />:<xsl:value-of select='@Y1' /></xsl:template>
 </xsl:stylesheet>)"_s;
 
-class ListPainterTest : public addintest::AddinTest {
+class ListPainterTest : public pagetest::PageTest {
 protected:
-    void SetUp() override
-    {
-        AddinTest::SetUp();
-        ConnectAddin();
-        doc = std::dynamic_pointer_cast<ResultDialog>(gobjResultDoc);
-        ASSERT_TRUE(doc);
-    }
-
     void TearDown() override
     {
-        if (page)
-            page->TearDown();
         page.reset();
-        project.reset();
+        PageTest::TearDown();
         win32::SetACPForTesting(0);
-        AddinTest::TearDown();
     }
 
-    // A page of the result document, its list shown about 800 × 12 lines.
+    // A page of the result document with the style sheet, its list shown about 800 × 12 lines.
     void MakePage(const QString& xsl = {})
     {
         gobjSetting->SetXSL(xsl.isEmpty() ? gobjSetting->DefaultXSL() : xsl);
-        page = std::make_shared<Page>();
-        page->Setup(std::make_shared<vb::forms::DTab>(u"Page1"_s));
+        page = NewPage();
         ASSERT_TRUE(page->mlstResultList);
         ASSERT_TRUE(page->mobjListPainter);
         list = page->mlstResultList;
-        QWidget* top = doc->Widget();
+        QWidget* top = Document().Widget();
         top->resize(820, 300);
         top->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
@@ -112,31 +100,8 @@ protected:
         }
     }
 
-    // A project with one standard module whose pane is the active one.
-    std::shared_ptr<host::HostCodeModule> AddModule(const QStringList& lines)
-    {
-        project = std::static_pointer_cast<host::HostVBProject>(vbe->AddProject(u"Project1"_s));
-        auto component = project->AddComponent(u"Module1"_s, vbide::vbext_ct_StdModule);
-        auto module = component->Module();
-        module->SetLines(lines);
-        auto pane = std::dynamic_pointer_cast<host::HostCodePane>(module->CodePane());
-        pane->Show();
-        pane->SetSelection(1, 1, 1, 1);
-        return module;
-    }
-
-    // A search over the module on the page's task, as the search dialog runs it.
-    void Search(const QString& text, gsMode mode)
-    {
-        gobjSetting->mstrSearchStr = text;
-        gobjSetting->menumMode = mode;
-        gobjSetting->menumArea = gsCurModule;
-        gobjSetting->menumIgnoreComment = gsIncludeComment;
-        gobjSetting->mblnMatchCase = true;
-        gobjSetting->mblnWholeWord = false;
-        gobjSetting->mblnRegSingleLine = false;
-        page->mobjTask->Run(1);
-    }
+    void AddModule(const QStringList& lines) { module = PageTest::AddModule(u"Module1"_s, lines); }
+    void Search(const QString& text, gsMode mode) { PageTest::Search(*page, module, text, mode); }
 
     // The list as it paints now, after the messages the painting posted.
     QImage Grab()
@@ -195,10 +160,9 @@ protected:
         return n;
     }
 
-    std::shared_ptr<ResultDialog> doc;
     std::shared_ptr<Page> page;
+    std::shared_ptr<host::HostCodeModule> module;
     std::shared_ptr<vb::forms::OwnerDrawComboList> list;
-    std::shared_ptr<host::HostVBProject> project;
     QFont normalFont;
     QFont boldFont;
 };
@@ -390,6 +354,7 @@ TEST_F(ListPainterTest, BrushesAndFontsAreMadeOnceAndFreedWithThePainter)
     }
     page->TearDown();
     page.reset();
+    pages.clear();
     EXPECT_EQ(ObjStat::Count(u"ListPainter"_s), painters);
     // Its two brushes and its two fonts.
     EXPECT_EQ(win32::GetGuiResources(0, win32::GR_GDIOBJECTS), afterFirst - 4);
@@ -440,7 +405,7 @@ const ShotCase shotCases[] = {
 TEST_P(ListPainterShots, Screenshot)
 {
     const ShotCase& c = GetParam();
-    coretest::UseLanguage(c.language);
+    gobjLanguage()->Language = c.language;
     win32::SetACPForTesting(c.codePage);
     MakePage();
     AddModule(c.lines);
@@ -450,9 +415,7 @@ TEST_P(ListPainterShots, Screenshot)
     list->View()->setFocus();
     Grab();
     const QImage shot = page->mobjPanel->Widget()->grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + u"/../screenshots"_s;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(shot.save(folder + u"/"_s + QString::fromLatin1(c.file) + u".png"_s));
+    EXPECT_TRUE(shot.save(ScreenshotPath(QString::fromLatin1(c.file) + u".png"_s)));
     EXPECT_TRUE(Boxes().empty());
 }
 
