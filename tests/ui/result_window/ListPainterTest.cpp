@@ -26,7 +26,9 @@
 #include "win32/Gdi.h"
 #include "win32/WindowFunctions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPalette>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -358,6 +360,29 @@ TEST_F(ListPainterTest, BrushesAndFontsAreMadeOnceAndFreedWithThePainter)
     EXPECT_EQ(ObjStat::Count(u"ListPainter"_s), painters);
     // Its two brushes and its two fonts.
     EXPECT_EQ(win32::GetGuiResources(0, win32::GR_GDIOBJECTS), afterFirst - 4);
+}
+
+TEST_F(ListPainterTest, LaterChangesOfTheListsFontAndTheSystemColoursDoNotReachIt)
+{
+    MakePage();
+    AddModule({u"a = 1"_s});
+    Search(u"a"_s, gsCommon);
+    const std::vector<Segment> line = {{Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[1,1])"_s},
+                                       {Kind::Match, u"a"_s},
+                                       {Kind::Code, u" = 1"_s}};
+    list->SetListIndex(0);
+    const QImage expected = Expected(0, true, line);  // in the colours and fonts of now
+    const QPalette saved = QApplication::palette();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Highlight, QColor(200, 30, 30));
+    changed.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+    QApplication::setPalette(changed);
+    QFont bigger = list->Font();
+    bigger.setPointSize(bigger.pointSize() + 5);
+    list->SetFont(bigger);
+    const QImage actual = Grab();
+    QApplication::setPalette(saved);
+    EXPECT_EQ(Differences(actual, 0, expected), 0);
 }
 
 TEST_F(ListPainterTest, TornDownItDrawsNoMore)
