@@ -308,6 +308,33 @@ TEST_F(ListPainterTest, ExtentGrowsWithTheWidestLineAndStartsAgainAfterReset)
     EXPECT_EQ(Extent(), 5 + Width(only) + 5) << "the widest line drawn after the reset";
 }
 
+TEST_F(ListPainterTest, LineFirstDrawnWhileScrolledToTheRightWidensTheListByAllOfItsWidth)
+{
+    // Every line is wider than the list; the widest lies below the first page and is first
+    // drawn after the list was scrolled to the right.
+    const QString digits = QString(u"1234567890"_s).repeated(12);
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << u"a = "_s + digits;
+    lines << u"a = "_s + digits + digits;
+    MakePage();
+    AddModule(lines);
+    Search(u"a"_s, gsCommon);
+    ASSERT_EQ(list->ListCount(), 41);
+    Grab();
+    const int before = Extent();
+    list->View()->horizontalScrollBar()->setValue(30);
+    ASSERT_EQ(list->ItemRect(0).left(), -30);
+    list->SetTopIndex(40);
+    Grab();
+    const std::vector<Segment> widest = {
+        {Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[41,1])"_s},
+        {Kind::Match, u"a"_s},
+        {Kind::Code, u" = "_s + digits + digits}};
+    EXPECT_GT(Extent(), before);
+    EXPECT_EQ(Extent(), 5 + Width(widest) + 5);
+}
+
 TEST_F(ListPainterTest, FocusRectangleOnlyOnTheSelectedLineWhileTheListHasTheFocus)
 {
     MakePage();
