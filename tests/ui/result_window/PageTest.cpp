@@ -7,6 +7,8 @@
 #include "core/support/ObjStat.h"
 
 #include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "ui/search_dialog/frmCodePreview.h"
 #include "host/HostWindow.h"
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
@@ -236,6 +238,53 @@ TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ResultPageTest, MovingTheMouseRebuildsThePreviewOnlyWhenTheMatchChanges)
+{
+    auto m = AddModule("Module1", {"abc one", "abc two"});
+    auto page = NewPage();
+    Search(*page, m, "abc");
+    auto& list = *page->mlstResultList;
+    QWidget* viewport = list.View()->viewport();
+    Document().Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Document().Widget()));
+    auto& preview = frmCodePreview::Instance();
+    auto text = [&] { return preview.rtPreview ? preview.rtPreview->Text() : QStringLiteral("<not loaded>"); };
+    auto mark = [&] {
+        ASSERT_TRUE(preview.rtPreview);
+        preview.rtPreview->SetText("marker");
+    };
+
+    // Without the check mark of the code preview, moving does nothing.
+    Document().mnuCodePreview->SetChecked(false);
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    const QString before = text();
+    Document().mnuCodePreview->SetChecked(true);
+
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    EXPECT_NE(text(), before);
+    EXPECT_TRUE(text().contains("abc one")) << text().toStdString();
+    mark();
+    QTest::mouseMove(viewport, list.ItemRect(0).center() + QPoint(12, 0));
+    EXPECT_EQ(text(), "marker") << "the same match is not rebuilt";
+    QTest::mouseMove(viewport, QPoint(5, list.ItemRect(1).bottom() + 3 * list.ItemHeight()));
+    EXPECT_EQ(text(), "marker") << "below the last line no match is previewed";
+    QTest::mouseMove(viewport, list.ItemRect(1).center());
+    EXPECT_TRUE(text().contains("abc two")) << text().toStdString();
+    mark();
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    EXPECT_NE(text(), "marker") << "another match is rebuilt";
+
+    // With a single line the preview is rebuilt while its window is hidden.
+    Search(*page, m, "two");
+    ASSERT_EQ(list.ListCount(), 1);
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    mark();
+    preview.Hide();
+    QTest::mouseMove(viewport, list.ItemRect(0).center() + QPoint(3, 0));
+    EXPECT_TRUE(text().contains("abc two")) << text().toStdString();
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ResultPageTest, ResetEmptiesTheLookButKeepsTheMatches)
 {
     auto m = AddModule("Module1", {"abc"});
@@ -279,7 +328,7 @@ TEST_F(ResultPageTest, TearDownRemovesTheControlsAndReleasesEverything)
     pages.clear();
     Search(*page, m, "abc");
     auto pi = page->mcolResult->Item(1);
-    page->TearDown();
+    gobjPageManager->mcolPages->Remove("Search4", false);  // tears the page down
     EXPECT_EQ(pi->mobjCodeObject, nullptr) << "the results were torn down";
     EXPECT_FALSE(Document().Controls().Find("mobjPanelSearch4"));
     EXPECT_FALSE(Document().Controls().Find("mobjLabelSearch4"));
