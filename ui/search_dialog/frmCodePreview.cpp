@@ -35,6 +35,12 @@ frmCodePreview::frmCodePreview() : Form(u"frmCodePreview"_s)
     mobjEvents.push_back(Load.Connect([this] { Form_Load(); }));
     mobjEvents.push_back(Resize.Connect([this] { Form_Resize(); }));
     mobjEvents.push_back(LostFocus.Connect([this] { Form_LostFocus(); }));
+    mobjEvents.push_back(Unload.Connect([this](int16_t&) {
+        mobjControls.clear();
+        rtPreview.reset();
+        TimerSetVisible.reset();
+        mintMode = 0;
+    }));
 }
 
 frmCodePreview::~frmCodePreview() = default;
@@ -160,6 +166,9 @@ void frmCodePreview::Update(const std::shared_ptr<PositionInfo>& pi, const std::
 
 void frmCodePreview::Form_Resize()
 {
+    // The window is sized while its controls are made, before it counts as loaded.
+    if (!IsLoaded())
+        return;
     const vb::ScreenObject& screen = vb::Screen();
     if (Top() < 0)
         SetTop(0);
