@@ -19,6 +19,7 @@
 #include "vbrt/Screen.h"
 #include "vbscript/RegExp.h"
 
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void frmCodePreview::CreateControls()
     rtPreview->SetFont(searchdialog::DialogFont());
     rtPreview->SetLocked(true);
     rtPreview->SetScrollBars(vb::forms::RichTextBox::rtfNone);
+    rtPreview->Editor()->setCursorWidth(0);  // a picture of the code, with no caret in it
     rtPreview->Move(0, 0, ScaleWidth() - 20, ScaleHeight() - 20);
 
     TimerSetVisible = Add<vb::forms::Timer>(u"TimerSetVisible"_s);

@@ -298,6 +298,14 @@ TEST_F(CodePreviewTest, ScreenshotsOfBothModes)
         preview.Move(1500, 1500);
         QCoreApplication::processEvents();
         const QImage image = preview.Widget()->grab().toImage();
+        // The first line holds no match: nothing of it is drawn in red.
+        int red = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        EXPECT_EQ(red, 0);
         EXPECT_EQ(image.width(), preview.Width() / 15);
         EXPECT_TRUE(image.save(ScreenshotPath(mode == 1 ? u"code-preview-code"_s : u"code-preview-replace"_s)));
     }
