@@ -185,7 +185,10 @@ void frmCodePreview::Form_Resize()
             Move(std::max(0, screenWidth - width), Top(), width);
         }
     }
-    vb::forms::RichTextBox& box = vb::Obj(rtPreview);
+    // The window is sized while it loads, before its box exists.
+    if (!rtPreview)
+        return;
+    vb::forms::RichTextBox& box = *rtPreview;
     box.SetWidth(std::max(0, Width() - 20));
     box.SetHeight(std::max(0, Height() - 20));
     box.Refresh();
