@@ -74,7 +74,7 @@ void frmOption::LoadOptionButtons(vb::forms::ControlArray<vb::forms::OptionButto
                                   vb::forms::Control* frame, int32_t left, int32_t top, int32_t width)
 {
     for (int16_t i = 0; i < count; ++i)
-        array.Load(i, frame)->Move(left, top + i * 330, width, 300);
+        array.Load(i, frame)->Move(left, top + i * 330, width, 315);
 }
 
 void frmOption::CreateControls()
@@ -96,16 +96,16 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*Frame更新, TabGeneral);
     Frame自动检查更新 = Add<Frame>(QStringLiteral("Frame自动检查更新"), Frame更新.get());
     Frame自动检查更新->Move(120, 270, 4320, 2040);
-    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1950);
+    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1700);
     Slider灵敏度 = Add<Slider>(QStringLiteral("Slider灵敏度"), Frame自动检查更新.get());
     Slider灵敏度->SetMin(0);
     Slider灵敏度->SetMax(2);
     Slider灵敏度->SetSmallChange(1);
     Slider灵敏度->SetLargeChange(1);
-    Slider灵敏度->Move(2160, 270, 2040, 450);
+    Slider灵敏度->Move(1920, 270, 2310, 450);
     lbl灵敏度 = Add<Label>(QStringLiteral("lbl灵敏度"), Frame自动检查更新.get());
     lbl灵敏度->SetWordWrap(true);
-    lbl灵敏度->Move(2220, 810, 1980, 1080);
+    lbl灵敏度->Move(1980, 810, 2250, 1080);
     cmd检查更新 = Add<CommandButton>(QStringLiteral("cmd检查更新"), Frame更新.get());
     cmd检查更新->Move(120, 2430, 2760, 375);
 
@@ -133,7 +133,7 @@ void frmOption::CreateControls()
     Frame定位选项->Move(4800, 3360, 4575, 720);
     tabs->PlaceOnTab(*Frame定位选项, TabGeneral);
     chk定位时将代码窗口最大化 = Add<CheckBox>(QStringLiteral("chk定位时将代码窗口最大化"), Frame定位选项.get());
-    chk定位时将代码窗口最大化->Move(240, 300, 4200, 300);
+    chk定位时将代码窗口最大化->Move(240, 300, 4200, 315);
 
     // Filter: the style sheet above its three buttons.
     TextXsl = Add<TextBox>(QStringLiteral("TextXsl"), tabs);
