@@ -3,12 +3,14 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/Utilities.h"
 #include "core/support/keyloom/IHotkeyEditor.h"
 #include "ui/dialogs/Updater.h"
 
+#include "browser/InternetExplorer.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
@@ -149,6 +151,7 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*cmd重置过滤器, TabFilter);
     cmd过滤器帮助 = Add<CommandButton>(QStringLiteral("cmd过滤器帮助"), tabs);
     cmd过滤器帮助->Move(8160, 4380, 1215, 375);
+    cmd过滤器帮助->SetToolTipText(QStringLiteral("想了解如何编写XSL过滤器？请访问XSL教程网站：") + WebAddresses::XslTutorial());
     tabs->PlaceOnTab(*cmd过滤器帮助, TabFilter);
 
     // Hotkey: the component's editor fills the tab.
@@ -178,7 +181,9 @@ void frmOption::CreateControls()
         {cmd取消.get(), &frmOption::cmd取消_Click},
         {cmd应用过滤器.get(), &frmOption::cmd应用过滤器_Click},
         {cmd重置过滤器.get(), &frmOption::cmd重置过滤器_Click},
+        {cmd过滤器帮助.get(), &frmOption::cmd过滤器帮助_Click},
         {cmd恢复默认预览行数.get(), &frmOption::cmd恢复默认预览行数_Click},
+        {cmd检查更新.get(), &frmOption::cmd检查更新_Click},
     };
     for (const auto& [button, handler] : buttons)
         mobjControlEvents.push_back(button->Click.Connect([this, handler] { Handle([this, handler] { (this->*handler)(); }); }));
@@ -322,7 +327,20 @@ void frmOption::cmd重置过滤器_Click()
     TextXsl->SetText(vb::Obj(gobjSetting).DefaultXSL());
 }
 
+void frmOption::cmd过滤器帮助_Click()
+{
+    // A new browser window, as the project site opens.
+    browser::InternetExplorer ie;
+    ie.Navigate(WebAddresses::FilterHelpPage());
+    ie.setVisible(true);
+}
+
 void frmOption::cmd恢复默认预览行数_Click()
 {
     txt预览行数->SetText(vb::CStr(vb::Obj(gobjSetting).DefaultRelativeLineCount()));
+}
+
+void frmOption::cmd检查更新_Click()
+{
+    vb::Obj(gobjUpdater).CheckUpdate();
 }

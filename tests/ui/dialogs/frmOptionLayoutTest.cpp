@@ -2,6 +2,7 @@
 // controls of one tab overlap, and each tab is written to a PNG in the build's screenshot
 // folder (frmOption-<language>-<tab>.png) to be looked at.
 #include "CoreTest.h"
+#include "DialogScreenshot.h"
 
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
@@ -22,10 +23,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-QString ScreenshotFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    return QDir(folder).absolutePath();
-}
 
 // Where a caption does not fit its control, a text saying so.
 QString CutOff(const vb::forms::Control& c)
@@ -114,10 +106,7 @@ void LookAtTab(frmOption& d, int16_t tab, const char* languageName, const char* 
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << shown[i]->Name().toStdString() << " and " << shown[j]->Name().toStdString();
         }
-    const QString file = QStringLiteral("%1/frmOption-%2-%3.png")
-                             .arg(ScreenshotFolder(), QLatin1String(languageName),
-                                  QLatin1String(tabName));
-    EXPECT_TRUE(d.Widget()->grab().save(file)) << file.toStdString();
+    dialogtest::SaveScreenshot(d.Widget(), QStringLiteral("frmOption-%1-%2").arg(QLatin1String(languageName), QLatin1String(tabName)));
 }
 
 class OptionsDialogLooks : public ::testing::Test {
