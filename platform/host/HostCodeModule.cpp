@@ -53,6 +53,9 @@ std::shared_ptr<vbide::VBComponent> HostCodeModule::Parent()
 
 std::shared_ptr<vbide::CodePane> HostCodeModule::CodePane()
 {
+    // The module of a component that left its project has no window to show any more.
+    if (m_component.expired())
+        RaiseHostError(vb::rt::InvalidProcedureCall, QStringLiteral("CodePane: the module's component has been removed"));
     return Pane();
 }
 

@@ -94,30 +94,12 @@ void StartBelowRoot(xmlDocPtr sheet)
     xmlAddChild(root, tmpl);
 }
 
-// The compiled form of the style sheet used last, keyed by its markup: rendering many nodes
-// with the same sheet text (loaded anew each time) compiles it once. Equal markup means an
-// equal sheet, so the cache never changes a result.
-struct CompiledSheet {
-    QByteArray key;
-    std::unique_ptr<xsltStylesheet, FreeStyle> style;
-};
+using StylePtr = std::unique_ptr<xsltStylesheet, FreeStyle>;
 
-CompiledSheet& LastSheet()
+// Compiles the sheet as it is now. Nothing is kept from one transformation to the next: a
+// sheet that includes or imports other files sees them as they are at this moment.
+StylePtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
 {
-    static CompiledSheet last;
-    return last;
-}
-
-xsltStylesheetPtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
-{
-    QByteArray key = sheet->type == XML_DOCUMENT_NODE
-                         ? DocumentMarkup(reinterpret_cast<xmlDocPtr>(sheet), false, "\n", false)
-                         : NodeMarkup(sheet->doc, sheet);
-    key.prepend(startBelowRoot ? "node:" : "document:");
-    CompiledSheet& last = LastSheet();
-    if (last.style && last.key == key)
-        return last.style.get();
-
     DocPtr sheetDoc = CopyToDocument(sheet);
     if (!sheetDoc)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
@@ -131,14 +113,12 @@ xsltStylesheetPtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink
     if (!parsed)
         Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
     sheetDoc.release();  // the style sheet owns it now
-    std::unique_ptr<xsltStylesheet, FreeStyle> style(parsed);
+    StylePtr style(parsed);
     // An instruction the processor does not know is only a warning to it, yet makes the
     // sheet unusable: it is refused like any other compilation error.
     if (style->errors > 0 || (style->warnings > 0 && sink.Messages().contains(QLatin1String("compilation error"))))
         Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
-    last.style = std::move(style);
-    last.key = std::move(key);
-    return last.style.get();
+    return style;
 }
 
 }  // namespace
@@ -150,7 +130,8 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     if (sheet->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(sheet)))
         Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
                             "or it may not be a well-formed XML document."));
-    xsltStylesheetPtr style = Compile(sheet, source->type != XML_DOCUMENT_NODE, sink);
+    const StylePtr compiled = Compile(sheet, source->type != XML_DOCUMENT_NODE, sink);
+    xsltStylesheetPtr style = compiled.get();
     DocPtr input = CopyToDocument(source);
     if (!input)
         vb::RaiseRuntime(vb::rt::OutOfMemory);

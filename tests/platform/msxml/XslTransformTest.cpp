@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
 using namespace msxml;
 using msxmltest::AddMatch;
 using msxmltest::DefaultXsl;
@@ -142,6 +146,28 @@ TEST_F(XslTransformTest, EveryRenderingUsesTheSheetAsItIsNow)
     EXPECT_EQ(first->transformNode(sheet), "B");
     EXPECT_EQ(doc->transformNode(sheet), "R");
     EXPECT_EQ(first->transformNode(sheet), "B");
+}
+
+TEST_F(XslTransformTest, AnIncludedFileIsReadAsItIsAtEveryRendering)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString part = dir.filePath("part.xsl");
+    auto writePart = [&](const char* prefix) {
+        QFile f(part);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Sheet(QStringLiteral("<xsl:template match='MatchItem'>%1<xsl:value-of select='@ID'/></xsl:template>")
+                          .arg(QLatin1String(prefix)))
+                    .toUtf8());
+    };
+    writePart("old");
+    const QString href = QUrl::fromLocalFile(part).toString();
+    const QString text = Sheet("<xsl:output method='text'/><xsl:include href='" + href + "'/>");
+    EXPECT_EQ(Render(first, text), "old1");
+    writePart("new");
+    EXPECT_EQ(Render(first, text), "new1") << "the same sheet text must not reuse the earlier compilation";
+    ASSERT_TRUE(QFile::remove(part));
+    EXPECT_THROW(Render(first, text), vb::Error);
 }
 
 TEST_F(XslTransformTest, ASheetThatIsAnElementOfAnotherDocument)
