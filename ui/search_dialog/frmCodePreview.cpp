@@ -13,7 +13,6 @@
 #include "ui/search_dialog/DialogFont.h"
 
 #include "forms/Constants.h"
-#include "forms/OwnerDrawComboList.h"
 #include "forms/RichTextBox.h"
 #include "forms/Timer.h"
 #include "vbrt/Error.h"
@@ -202,7 +201,7 @@ bool frmCodePreview::CanShow()
     Utilities& u = vb::Obj(gobjUtilities);
     const int32_t x = u.MouseX(), y = u.MouseY();
     const int32_t self = static_cast<int32_t>(hWnd());
-    if (!u.IsPointInWindow(static_cast<int32_t>(vb::Obj(active.mlstResultList).hWnd()), x, y) && !(Visible() && u.IsPointInWindow(self, x, y)))
+    if (!u.IsPointInWindow(active.ListHWnd(), x, y) && !(Visible() && u.IsPointInWindow(self, x, y)))
         return false;
     const int32_t doc = vb::Obj(gobjResultDoc).hwnd();
     const int32_t ide = u.VBHandle(gobjVBE);

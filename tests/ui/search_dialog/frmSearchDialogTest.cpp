@@ -172,6 +172,7 @@ TEST_F(SearchDialogTest, ControlsWriteTheConditionAndTheModeDecidesTheWholeWordB
 
 TEST_F(SearchDialogTest, EachClickOnTheCommentBoxMovesClearTickedGrey)
 {
+    gobjSetting->menumIgnoreComment = gsIncludeComment;
     Show();
     QCheckBox* box = dialog.chkIgnoreComment->Box();
     const struct {
@@ -226,7 +227,7 @@ TEST_F(SearchDialogTest, SearchGoesToANewTabOrTheCurrentOne)
     Click(dialog.cmdSearch->Button());
     ASSERT_EQ(pages->mcolPages->Count(), 1);
     auto first = pages->ActivePage();
-    EXPECT_EQ(first->mcolResult->Count(), 6);
+    EXPECT_EQ(first->mcolResult->Count(), 5);  // comments are left out by default
     EXPECT_EQ(dialog.WatchedTask(), first->mobjTask);
 
     // With the new-tab tab selected, the search goes to the last page.
@@ -466,12 +467,13 @@ TEST_F(SearchDialogTest, ShowingPicksUpTheCodeSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto vbeHere = host::HostVBE::Create(host::HostFlavour::VB6);
-        gobjVBE = vbeHere;
-        auto component = vbeHere->AddProject(u"P"_s)->AddComponent(u"Module1"_s, vbide::vbext_ct_StdModule);
-        component->Module()->SetLines(kModule);
+        auto m = AddModule(kModule, QString::fromLatin1(c.name).remove(u' '));
         if (c.y1)
-            Select(component->Module(), c.y1, c.x1, c.y2, c.x2);
+            Select(m, c.y1, c.x1, c.y2, c.x2);
+        else
+            for (int i = 0; i < 10 && vbe->ActiveCodePane(); ++i)
+                vbe->ActiveCodePane()->Window()->Close();
+        ASSERT_EQ(vbe->ActiveCodePane() == nullptr, c.y1 == 0);
         gobjSetting->mstrSearchStr = u"before"_s;
         gobjSetting->menumArea = gsCurModule;
         Show();
@@ -482,7 +484,6 @@ TEST_F(SearchDialogTest, ShowingPicksUpTheCodeSelection)
         EXPECT_EQ(dialog.cmbSearch->SelLength(), c.text.size());
         EXPECT_TRUE(dialog.cmbSearch->Edit()->hasFocus());
         dialog.UnloadForm(vb::forms::vbFormCode);
-        gobjVBE = vbe;
     }
     EXPECT_EQ(Boxes(), 0) << ShownBoxes();
 }
