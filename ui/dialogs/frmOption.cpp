@@ -9,6 +9,7 @@
 #include "core/support/Utilities.h"
 #include "core/support/keyloom/IHotkeyEditor.h"
 #include "ui/dialogs/Updater.h"
+#include "ui/search_dialog/DialogFont.h"
 
 #include "browser/InternetExplorer.h"
 #include "forms/CheckBox.h"
@@ -24,18 +25,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 
-#include <QFont>
-
 namespace {
-
-// The dialog's font: SimSun 9 pt, drawn by an installed CJK face where SimSun is missing.
-QFont DialogFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    return font;
-}
 
 // Selects the option button whose index is `value`; a value without a button raises 340.
 void SelectOption(const vb::forms::ControlArray<vb::forms::OptionButton>& array, int32_t value)
@@ -83,7 +73,7 @@ void frmOption::CreateControls()
 {
     using namespace vb::forms;
     mobjControlEvents.clear();
-    SetFont(DialogFont());
+    SetFont(searchdialog::DialogFont());
     SetClientSize(9780, 5610);
 
     SSTab设定 = Add<SSTab>(QStringLiteral("SSTab设定"));
