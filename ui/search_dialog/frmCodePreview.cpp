@@ -185,10 +185,7 @@ void frmCodePreview::Form_Resize()
             Move(std::max(0, screenWidth - width), Top(), width);
         }
     }
-    // The window is sized while it loads, before its box exists.
-    if (!rtPreview)
-        return;
-    vb::forms::RichTextBox& box = *rtPreview;
+    vb::forms::RichTextBox& box = vb::Obj(rtPreview);
     box.SetWidth(std::max(0, Width() - 20));
     box.SetHeight(std::max(0, Height() - 20));
     box.Refresh();
