@@ -235,6 +235,10 @@ void DOMDocument::save(const QString& path) const
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok)
         ok = file.write(bytes) == bytes.size();
+    // The bytes are buffered: a disk that fills up shows only when they are flushed, and a
+    // commit after a failed flush would put the cut file in the place of the old one.
+    if (ok)
+        ok = file.flush();
     if (ok)
         ok = file.commit();
     if (ok)

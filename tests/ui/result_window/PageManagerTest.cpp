@@ -36,7 +36,7 @@ TEST_F(PageManagerTest, WithoutAPageNothingIsActiveAndOnlyTheSelectionRaisesTabC
     auto other = Tabs().Tabs().Add(QStringLiteral("Other"));
     other->SetSelected(true);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
     EXPECT_EQ(ObjStat::Count(QStringLiteral("PageCollection")), 1);
 }
 
@@ -63,7 +63,7 @@ TEST_F(PageManagerTest, ALeftClickOnTheNewTabTabMakesNumberedPagesThatAreNeverRe
     pages->AddNewPage();
     EXPECT_EQ(PageKeys(), (QStringList{"Search2", QStringLiteral("搜索3")}));
     EXPECT_EQ(TabKeys(), (QStringList{"Search2", QStringLiteral("搜索3"), "AddNewTab"}));
-    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
 
     // Other buttons on the new-tab tab make nothing.
     ClickTab(QStringLiteral("AddNewTab"), Qt::MiddleButton);
@@ -111,7 +111,7 @@ TEST_F(PageManagerTest, ReadingActivePageOnTheNewTabTabSelectsTheLastPage)
     changes = 0;
     EXPECT_EQ(pages->ActivePage(), pages->mcolPages->Item(2));
     EXPECT_EQ(changes, 0) << "a page tab already selected changes nothing";
-    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
 }
 
 TEST_F(PageManagerTest, AddRaisesTabChangeWithThePageCompleteAndItsPanelShown)
@@ -190,7 +190,7 @@ TEST_F(PageManagerTest, CloseRequestMiddleClickAndDoubleClickRemoveClosablePages
     DoubleClickTab(QStringLiteral("Fixed"));
     EXPECT_EQ(PageKeys(), QStringList{"Fixed"});
     EXPECT_TRUE(Tabs().Tabs().Exists(QStringLiteral("AddNewTab")));
-    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
 }
 
 TEST_F(PageManagerTest, RemoveExceptKeepsOnlyThePageWithThatKey)
@@ -203,7 +203,7 @@ TEST_F(PageManagerTest, RemoveExceptKeepsOnlyThePageWithThatKey)
     pages->mcolPages->RemoveExcept(QStringLiteral("NoSuchPage"));
     EXPECT_EQ(pages->mcolPages->Count(), 0);
     EXPECT_EQ(TabKeys(), QStringList{"AddNewTab"});
-    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
 }
 
 TEST_F(PageManagerTest, RemoveAllRemovesFirstToLastByPositionOne)

@@ -12,16 +12,24 @@
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
 
+#include "com/IDispatchLike.h"
+#include "core/support/vbide/Window.h"
 #include "forms/DTab.h"
 #include "forms/Menu.h"
 #include "forms/vbalDTabControl.h"
+#include "host/HostAddIn.h"
+#include "host/HostAddins.h"
+#include "host/HostWindows.h"
 #include "vbrt/MsgBoxSeam.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace resultwintest {
@@ -36,6 +44,18 @@ protected:
         doc->Widget()->resize(600, 300);
         doc->Widget()->show();
         gobjResultDoc = doc;
+        // The host's tool window that shows the document, as start-up makes it.
+        vbe->SetDocumentFactory([this](const std::shared_ptr<vbide::AddIn>&, const QString&) {
+            host::ToolDocument made;
+            made.object = std::static_pointer_cast<com::IDispatchLike>(doc);
+            made.widget = doc->Widget();
+            return made;
+        });
+        addIn = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
+        std::shared_ptr<void> made;
+        gobjResultWindow = vbe->Windows()->CreateToolWindow(addIn, QStringLiteral("TrovexForVB6.ResultDialog"),
+                                                            QStringLiteral("Search result"),
+                                                            Globals::ResultWindowPosition, made);
         gobjPageManager = std::make_shared<PageManager>();
         pages = gobjPageManager;
         pages->Setup();
@@ -53,6 +73,8 @@ protected:
         pages.reset();
         gobjPageManager.reset();
         gobjResultDoc.reset();
+        gobjResultWindow.reset();
+        addIn.reset();
         doc.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         vb::MsgBoxSeam::Reset();
@@ -95,9 +117,52 @@ protected:
     }
 
     static int Boxes() { return static_cast<int>(vb::MsgBoxSeam::Shown().size()); }
+    // The texts of the boxes shown, for failure messages.
+    static std::string BoxTexts()
+    {
+        QStringList texts;
+        for (const auto& box : vb::MsgBoxSeam::Shown())
+            texts << box.prompt;
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // Opens the popup menus through the popup seam: `answer` looks at the popup (its opening
+    // handler has run) and names the item to choose, or nullptr to dismiss it.
+    void AnswerPopups(std::function<vb::forms::Menu*(vb::forms::Menu& menu, QMenu& popup)> answer)
+    {
+        vb::forms::SetPopupMenuHook([this, answer](vb::forms::Menu& menu, QMenu& popup) {
+            ++popups;
+            return answer(menu, popup);
+        });
+    }
+
+    // Chooses `item` from the result-options menu, as a right click on a page opens it.
+    void ChooseResultOption(const std::shared_ptr<vb::forms::Menu>& item)
+    {
+        AnswerPopups([item](vb::forms::Menu&, QMenu&) { return item.get(); });
+        doc->PopupMenu();
+    }
+
+    // Chooses `item` from the tab menu, as a right click on the tab `key` opens it.
+    void ChooseTabOption(const QString& key, const std::shared_ptr<vb::forms::Menu>& item)
+    {
+        AnswerPopups([item](vb::forms::Menu&, QMenu&) { return item.get(); });
+        ClickTab(key, Qt::RightButton);
+    }
+
+    // The action a popup shows for `item`; nullptr when it shows none.
+    static QAction* ActionOf(QMenu& popup, const std::shared_ptr<vb::forms::Menu>& item)
+    {
+        for (QAction* action : popup.actions())
+            if (vb::forms::Menu::ItemOf(action) == item.get())
+                return action;
+        return nullptr;
+    }
 
     std::shared_ptr<ResultDialog> doc;
     std::shared_ptr<PageManager> pages;
+    std::shared_ptr<host::HostAddIn> addIn;
+    int popups = 0;
 };
 
 }  // namespace resultwintest

@@ -514,6 +514,24 @@ TEST_F(SearchDialogTest, KeysPopupAndClosing)
         EXPECT_EQ(gobjSetting->menumSearchTo, target == 0 ? 1 : 0);
         EXPECT_TRUE(choose->Checked());
     }
+
+    // The other items: the result list, the options and the about box over the dialog.
+    auto choose = [&](vb::forms::Menu* item) {
+        vb::forms::SetPopupMenuHook([item](vb::forms::Menu&, QMenu&) { return item; });
+        QTest::mouseClick(dialog.Widget(), Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+    };
+    gobjResultWindow->SetVisible(false);
+    choose(dialog.mnu显示结果列表.get());
+    EXPECT_TRUE(gobjResultWindow->Visible());
+    QStringList modal;
+    vb::forms::SetModalHook([&](vb::forms::Form& form) {
+        modal << form.Name();
+        form.UnloadForm(vb::forms::vbFormCode);
+    });
+    choose(dialog.mnu选项.get());
+    choose(dialog.mnu关于.get());
+    vb::forms::SetModalHook({});
+    EXPECT_EQ(modal, (QStringList{u"frmOption"_s, u"frmAbout"_s}));
     vb::forms::SetPopupMenuHook({});
 
     QTest::keyClick(dialog.cmbSearch->Edit(), Qt::Key_Escape);
