@@ -167,7 +167,11 @@ void ListPainter::DrawItemText(const win32::DRAWITEMSTRUCT& dis, bool bSelected)
         x = DrawSegment(dis, vbfn::Mid(text, s, vb::CInt(e - s)), x, mlngBoldFont);
         x = DrawSegment(dis, vbfn::Mid(text, e), x, mlngNormalFont);
 
-        const int32_t extent = vbfn::Add32(x, ExtentMargin);
+        // The extent is the line's width from the list's own left edge: a list scrolled to
+        // the right hands its lines a rectangle that starts left of the client area, and a line
+        // first drawn so must still widen the list by all of its width, or its end could never
+        // be scrolled into view.
+        const int32_t extent = vbfn::Add32(vbfn::Sub32(x, dis.rcItem.left), ExtentMargin);
         if (extent > mlngWidestExtent)
             SetHorizontalExtent(extent);
     });

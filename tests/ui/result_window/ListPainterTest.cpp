@@ -26,7 +26,9 @@
 #include "win32/Gdi.h"
 #include "win32/WindowFunctions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPalette>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -306,6 +308,33 @@ TEST_F(ListPainterTest, ExtentGrowsWithTheWidestLineAndStartsAgainAfterReset)
     EXPECT_EQ(Extent(), 5 + Width(only) + 5) << "the widest line drawn after the reset";
 }
 
+TEST_F(ListPainterTest, LineFirstDrawnWhileScrolledToTheRightWidensTheListByAllOfItsWidth)
+{
+    // Every line is wider than the list; the widest lies below the first page and is first
+    // drawn after the list was scrolled to the right.
+    const QString digits = QString(u"1234567890"_s).repeated(12);
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << u"a = "_s + digits;
+    lines << u"a = "_s + digits + digits;
+    MakePage();
+    AddModule(lines);
+    Search(u"a"_s, gsCommon);
+    ASSERT_EQ(list->ListCount(), 41);
+    Grab();
+    const int before = Extent();
+    list->View()->horizontalScrollBar()->setValue(30);
+    ASSERT_EQ(list->ItemRect(0).left(), -30);
+    list->SetTopIndex(40);
+    Grab();
+    const std::vector<Segment> widest = {
+        {Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[41,1])"_s},
+        {Kind::Match, u"a"_s},
+        {Kind::Code, u" = "_s + digits + digits}};
+    EXPECT_GT(Extent(), before);
+    EXPECT_EQ(Extent(), 5 + Width(widest) + 5);
+}
+
 TEST_F(ListPainterTest, FocusRectangleOnlyOnTheSelectedLineWhileTheListHasTheFocus)
 {
     MakePage();
@@ -358,6 +387,29 @@ TEST_F(ListPainterTest, BrushesAndFontsAreMadeOnceAndFreedWithThePainter)
     EXPECT_EQ(ObjStat::Count(u"ListPainter"_s), painters);
     // Its two brushes and its two fonts.
     EXPECT_EQ(win32::GetGuiResources(0, win32::GR_GDIOBJECTS), afterFirst - 4);
+}
+
+TEST_F(ListPainterTest, LaterChangesOfTheListsFontAndTheSystemColoursDoNotReachIt)
+{
+    MakePage();
+    AddModule({u"a = 1"_s});
+    Search(u"a"_s, gsCommon);
+    const std::vector<Segment> line = {{Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[1,1])"_s},
+                                       {Kind::Match, u"a"_s},
+                                       {Kind::Code, u" = 1"_s}};
+    list->SetListIndex(0);
+    const QImage expected = Expected(0, true, line);  // in the colours and fonts of now
+    const QPalette saved = QApplication::palette();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Highlight, QColor(200, 30, 30));
+    changed.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+    QApplication::setPalette(changed);
+    QFont bigger = list->Font();
+    bigger.setPointSize(bigger.pointSize() + 5);
+    list->SetFont(bigger);
+    const QImage actual = Grab();
+    QApplication::setPalette(saved);
+    EXPECT_EQ(Differences(actual, 0, expected), 0);
 }
 
 TEST_F(ListPainterTest, TornDownItDrawsNoMore)
