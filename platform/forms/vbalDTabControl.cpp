@@ -332,6 +332,9 @@ QPointF vbalDTabControl::TwipsOf(const QWidget* from, const QPointF& pos) const
 void vbalDTabControl::BarPress(QMouseEvent& event)
 {
     const std::shared_ptr<DTab> tab = TabAt(event.position().toPoint());
+    // A right press selects the tab under it too, so that the menu it opens acts on that tab.
+    if (tab && event.button() == Qt::RightButton && m_bar && m_bar->isEnabled())
+        tab->SetSelected(true);
     m_pressedTab = tab;
     m_pressedButton = tab ? event.button() : Qt::NoButton;
     m_outsidePressButton = tab ? Qt::NoButton : event.button();

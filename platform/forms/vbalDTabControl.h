@@ -12,7 +12,8 @@
 //   TabClose(tab, cancel)                  the close button of a tab was clicked; unless a
 //                                          handler sets cancel, the control then removes the tab
 // x and y are twips from the control's top-left corner; button and shift are VB's codes.
-// A left press selects the tab under it before the click is reported. While the control is
+// A left or right press selects the tab under it before the click is reported (so that a
+// menu a right click opens acts on that tab). While the control is
 // disabled (Enabled false) the user can neither select, click nor close tabs; the panels stay
 // usable.
 #include "forms/Control.h"

@@ -1,14 +1,30 @@
 #include "ui/result_window/ResultDialog.h"
 
 #include "core/addin/Globals.h"
+#include "core/search/TaskManager.h"
+#include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
+#include "core/support/vbide/Window.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmOption.h"
+#include "ui/filter/FilterManager.h"
+#include "ui/result_window/Page.h"
+#include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
+#include "ui/search_dialog/frmCodePreview.h"
+#include "ui/search_dialog/frmSearchDialog.h"
 
+#include <functional>
+
+#include "forms/CommonDialog.h"
+#include "forms/Constants.h"
 #include "forms/DTab.h"
 #include "forms/ImageList.h"
 #include "forms/Menu.h"
+#include "forms/Timer.h"
 #include "forms/vbalDTabControl.h"
+#include "scripting/FileSystemObject.h"
 #include "vbrt/Error.h"
 
 #include <QPainter>
@@ -31,23 +47,40 @@ QPixmap PlusImage()
     return image;
 }
 
+// The handlers that show their errors.
+void Handle(const std::function<void()>& body)
+{
+    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
+}
+
 }  // namespace
 
 ResultDialog::ResultDialog() : UserDocument(QStringLiteral("ResultDialog"))
 {
     // A key pressed in any of the document's controls reaches the document first.
     SetKeyPreview(true);
-    mobjEvents.push_back(InitProperties.Connect([this] {
-        vb::CatchAll([this] { UserDocument_InitProperties(); }, [] { vb::Obj(gobjErrorManager).ShowErr(); });
-    }));
-    mobjEvents.push_back(Resize.Connect([this] {
-        vb::CatchAll([this] { UserDocument_Resize(); }, [] { vb::Obj(gobjErrorManager).ShowErr(); });
-    }));
+    OnEvent(InitProperties, &ResultDialog::UserDocument_InitProperties);
+    OnEvent(Resize, &ResultDialog::UserDocument_Resize);
     // The show handler lets its errors go back to the host.
     mobjEvents.push_back(Show.Connect([this] { UserDocument_Show(); }));
+    mobjEvents.push_back(KeyDown.Connect([this](int16_t& KeyCode, int16_t Shift) {
+        Handle([&] { UserDocument_KeyDown(KeyCode, Shift); });
+    }));
 }
 
-ResultDialog::~ResultDialog() = default;
+ResultDialog::~ResultDialog()
+{
+    vb::Try([this] {
+        mconTabChange.Disconnect();
+        mconTaskBegin.Disconnect();
+        mconTaskDone.Disconnect();
+    });
+}
+
+void ResultDialog::OnEvent(vb::Event<>& event, void (ResultDialog::*handler)())
+{
+    mobjEvents.push_back(event.Connect([this, handler] { Handle([this, handler] { (this->*handler)(); }); }));
+}
 
 std::shared_ptr<vb::forms::Menu> ResultDialog::MenuItem(const QString& name, vb::forms::Menu& parent,
                                                         const QString& caption)
@@ -63,6 +96,10 @@ void ResultDialog::CreateControls()
     vbalDTabControl1 = Add<vb::forms::vbalDTabControl>(QStringLiteral("vbalDTabControl1"));
     ImageList1 = Add<vb::forms::ImageList>(QStringLiteral("ImageList1"));
     ImageList1->ListImages().Add(std::nullopt, QString(), PlusImage());
+    CommonDialog1 = Add<vb::forms::CommonDialog>(QStringLiteral("CommonDialog1"));
+    TimerRunTask = Add<vb::forms::Timer>(QStringLiteral("TimerRunTask"));
+    TimerRunTask->SetEnabled(false);
+    TimerRunTask->SetInterval(10);
 
     const QString separator = QStringLiteral("-");
     mnuResultOption = Add<vb::forms::Menu>(QStringLiteral("mnuResultOption"));
@@ -93,6 +130,32 @@ void ResultDialog::CreateControls()
     mnuCloseTab = MenuItem(QStringLiteral("mnuCloseTab"), *mnuTabOption);
     mnuCloseOtherTabs = MenuItem(QStringLiteral("mnuCloseOtherTabs"), *mnuTabOption);
     mnuCloseAllTabs = MenuItem(QStringLiteral("mnuCloseAllTabs"), *mnuTabOption);
+
+    // A right click on a tab opens the tab menu; on the bar outside the tabs too, but there an
+    // error goes back to the tab control.
+    mobjEvents.push_back(vbalDTabControl1->TabClick.Connect(
+        [this](const std::shared_ptr<vb::forms::DTab>&, int16_t Button, int16_t, float, float) {
+            Handle([&] { vbalDTabControl1_TabClick(Button); });
+        }));
+    mobjEvents.push_back(vbalDTabControl1->TabBarClick.Connect(
+        [this](int16_t Button, int16_t, float, float) { vbalDTabControl1_TabBarClick(Button); }));
+    OnEvent(TimerRunTask->TimerEvent, &ResultDialog::TimerRunTask_Timer);
+    OnEvent(mnuResultOption->Click, &ResultDialog::mnuResultOption_Click);
+    OnEvent(mnuTabOption->Click, &ResultDialog::mnuTabOption_Click);
+    OnEvent(mnuShowSearchDialog->Click, &ResultDialog::mnuShowSearchDialog_Click);
+    OnEvent(mnuRefreshResult->Click, &ResultDialog::mnuRefreshResult_Click);
+    OnEvent(mnuCancelSearch->Click, &ResultDialog::mnuCancelSearch_Click);
+    OnEvent(mnuCodePreview->Click, &ResultDialog::mnuCodePreview_Click);
+    OnEvent(mnuReplacePreview->Click, &ResultDialog::mnuReplacePreview_Click);
+    OnEvent(mnuSetOption->Click, &ResultDialog::mnuSetOption_Click);
+    OnEvent(mnuResetTab->Click, &ResultDialog::mnuResetTab_Click);
+    OnEvent(mnuSaveAs->Click, &ResultDialog::mnuSaveAs_Click);
+    OnEvent(mnuAbout->Click, &ResultDialog::mnuAbout_Click);
+    OnEvent(mnuToNewTab->Click, &ResultDialog::mnuToNewTab_Click);
+    OnEvent(mnuToCurTab->Click, &ResultDialog::mnuToCurTab_Click);
+    OnEvent(mnuCloseTab->Click, &ResultDialog::mnuCloseTab_Click);
+    OnEvent(mnuCloseOtherTabs->Click, &ResultDialog::mnuCloseOtherTabs_Click);
+    OnEvent(mnuCloseAllTabs->Click, &ResultDialog::mnuCloseAllTabs_Click);
 }
 
 void ResultDialog::UserDocument_InitProperties()
@@ -146,12 +209,203 @@ void ResultDialog::IVersionUI_Update()
     vb::Obj(mnuCloseAllTabs).SetCaption(lang.GetString(236));
 }
 
+void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    if (std::shared_ptr<Page> page = vb::Obj(mobjPageMgr).ActivePage())
+        page->ProcessKeyDown(KeyCode, Shift);
+    else if (KeyCode == 27)
+        vb::Obj(gobjResultWindow).SetVisible(false);
+}
+
 void ResultDialog::ILib_Setup()
 {
     mobjPageMgr = gobjPageManager;
+    mconTabChange = vb::Obj(mobjPageMgr).TabChange.Connect([this] { Handle([this] { mobjPageMgr_TabChange(); }); });
 }
 
 void ResultDialog::ILib_TearDown()
 {
-    vb::Try([this] { mobjPageMgr.reset(); });
+    vb::IgnoreErrors({
+        [this] {
+            mconTabChange.Disconnect();
+            mobjPageMgr.reset();
+        },
+        [this] {
+            mconTaskBegin.Disconnect();
+            mconTaskDone.Disconnect();
+            mobjTask.reset();
+        },
+    });
+}
+
+// --- the page manager and the watched task ---
+
+void ResultDialog::mobjPageMgr_TabChange()
+{
+    std::shared_ptr<Page> page = vb::Obj(mobjPageMgr).ActivePage();
+    std::shared_ptr<TaskManager> task = page ? page->mobjTask : nullptr;
+    if (task == mobjTask)
+        return;
+    mconTaskBegin.Disconnect();
+    mconTaskDone.Disconnect();
+    mobjTask = task;
+    if (!mobjTask)
+        return;
+    mconTaskBegin = mobjTask->TaskBegin.Connect([this](int32_t TaskType) { Handle([&] { mobjTask_TaskBegin(TaskType); }); });
+    mconTaskDone = mobjTask->TaskDone.Connect([this](int32_t TaskType) { Handle([&] { mobjTask_TaskDone(TaskType); }); });
+}
+
+void ResultDialog::mobjTask_TaskBegin(int32_t)
+{
+    vb::Obj(mobjPageMgr).SetBarEnabled(false);
+}
+
+void ResultDialog::mobjTask_TaskDone(int32_t TaskType)
+{
+    if (TaskType != 2)
+        vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).UpdateStatus();
+    mobjPageMgr->SetBarEnabled(true);
+}
+
+// --- the tab bar ---
+
+void ResultDialog::vbalDTabControl1_TabClick(int16_t Button)
+{
+    if (Button == 2)
+        UserDocument::PopupMenu(vb::Obj(mnuTabOption));
+}
+
+void ResultDialog::vbalDTabControl1_TabBarClick(int16_t Button)
+{
+    if (Button == 2)
+        UserDocument::PopupMenu(vb::Obj(mnuTabOption));
+}
+
+// --- the result-options menu ---
+
+void ResultDialog::mnuResultOption_Click()
+{
+    Page& page = vb::Obj(vb::Obj(mobjPageMgr).ActivePage());
+    const bool running = vb::Obj(page.mobjTask).Running();
+    mnuRefreshResult->SetEnabled(!running && page.CanRefresh());
+    mnuCancelSearch->SetEnabled(running);
+}
+
+void ResultDialog::mnuShowSearchDialog_Click()
+{
+    frmSearchDialog::Instance().ShowEx();
+}
+
+void ResultDialog::mnuRefreshResult_Click()
+{
+    // The search runs from the timer, once the menu has closed.
+    vb::Obj(TimerRunTask).SetEnabled(true);
+}
+
+void ResultDialog::TimerRunTask_Timer()
+{
+    vb::Obj(TimerRunTask).SetEnabled(false);
+    vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).RefreshResult();
+}
+
+void ResultDialog::mnuCancelSearch_Click()
+{
+    vb::Obj(vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).mobjTask).mblnCancel = true;
+}
+
+void ResultDialog::mnuCodePreview_Click()
+{
+    mnuCodePreview->SetChecked(!mnuCodePreview->Checked());
+    if (mnuCodePreview->Checked()) {
+        mnuReplacePreview->SetEnabled(true);
+    } else {
+        mnuReplacePreview->SetEnabled(false);
+        mnuReplacePreview->SetChecked(false);
+    }
+    ApplyPreviewMode();
+}
+
+void ResultDialog::mnuReplacePreview_Click()
+{
+    mnuReplacePreview->SetChecked(!mnuReplacePreview->Checked());
+    ApplyPreviewMode();
+}
+
+void ResultDialog::ApplyPreviewMode()
+{
+    const int32_t mode = mnuReplacePreview->Checked() ? 2 : mnuCodePreview->Checked() ? 1 : 0;
+    frmCodePreview::Instance().SetMode(mode);
+}
+
+void ResultDialog::mnuSetOption_Click()
+{
+    frmOption::Instance().Show(vb::forms::vbModal, this);
+}
+
+void ResultDialog::mnuResetTab_Click()
+{
+    vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).Reset();
+}
+
+void ResultDialog::mnuSaveAs_Click()
+{
+    vb::forms::CommonDialog& dialog = vb::Obj(CommonDialog1);
+    LanguageManager& lang = *gobjLanguage();
+    dialog.SetFileName(mstrSaveFile);
+    dialog.SetCancelError(true);
+    dialog.SetFilter(lang.GetString(238));
+    dialog.SetDialogTitle(lang.GetString(239));
+    dialog.SetDefaultExt(QStringLiteral(".XML"));
+    dialog.ShowSave();
+    mstrSaveFile = dialog.FileName();
+    // Only an xml file is written; any other name writes nothing and reports nothing.
+    if (gobjFileSystem()->GetExtensionName(mstrSaveFile).toLower() == QStringLiteral("xml"))
+        vb::Obj(vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).mobjFilter).Save(mstrSaveFile);
+}
+
+void ResultDialog::mnuAbout_Click()
+{
+    frmAbout::Instance().Show(vb::forms::vbModal, this);
+}
+
+// --- the tab-options menu ---
+
+void ResultDialog::mnuTabOption_Click()
+{
+    mnuCloseTab->SetEnabled(vb::Obj(vb::Obj(vbalDTabControl1).SelectedTab()).CanClose());
+    const int32_t searchTo = vb::Obj(gobjSetting).menumSearchTo;
+    mnuToCurTab->SetChecked(searchTo == 1);
+    mnuToNewTab->SetChecked(searchTo == 0);
+}
+
+void ResultDialog::mnuToNewTab_Click()
+{
+    mnuToNewTab->SetChecked(true);
+    mnuToCurTab->SetChecked(false);
+    vb::Obj(gobjSetting).menumSearchTo = 0;
+}
+
+void ResultDialog::mnuToCurTab_Click()
+{
+    mnuToCurTab->SetChecked(true);
+    mnuToNewTab->SetChecked(false);
+    vb::Obj(gobjSetting).menumSearchTo = 1;
+}
+
+void ResultDialog::mnuCloseTab_Click()
+{
+    const QString key = vb::Obj(vb::Obj(vbalDTabControl1).SelectedTab()).Key();
+    vb::Obj(vb::Obj(mobjPageMgr).mcolPages).Remove(key, false);
+}
+
+void ResultDialog::mnuCloseOtherTabs_Click()
+{
+    const QString key = vb::Obj(vb::Obj(vbalDTabControl1).SelectedTab()).Key();
+    vb::Obj(vb::Obj(mobjPageMgr).mcolPages).RemoveExcept(key);
+}
+
+void ResultDialog::mnuCloseAllTabs_Click()
+{
+    vb::Obj(vb::Obj(mobjPageMgr).mcolPages).RemoveAll();
+    vb::Obj(gobjResultWindow).Close();
 }

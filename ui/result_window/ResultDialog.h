@@ -15,12 +15,16 @@
 #include <vector>
 
 namespace vb::forms {
+class CommonDialog;
+class DTab;
 class ImageList;
 class Menu;
+class Timer;
 class vbalDTabControl;
 }  // namespace vb::forms
 
 class PageManager;
+class TaskManager;
 
 class ResultDialog : public com::IDispatchLike,
                      public vb::forms::UserDocument,
@@ -50,6 +54,8 @@ public:
     // The controls.
     std::shared_ptr<vb::forms::vbalDTabControl> vbalDTabControl1;
     std::shared_ptr<vb::forms::ImageList> ImageList1;
+    std::shared_ptr<vb::forms::CommonDialog> CommonDialog1;
+    std::shared_ptr<vb::forms::Timer> TimerRunTask;
     std::shared_ptr<vb::forms::Menu> mnuResultOption;
     std::shared_ptr<vb::forms::Menu> mnuShowSearchDialog;
     std::shared_ptr<vb::forms::Menu> mnuRefreshResult;
@@ -69,6 +75,10 @@ public:
 
     // The page manager while set up.
     const std::shared_ptr<PageManager>& PageMgr() const { return mobjPageMgr; }
+    // The task manager of the active page, watched for its begin and end; nothing without a page.
+    const std::shared_ptr<TaskManager>& WatchedTask() const { return mobjTask; }
+    // The file name the last Save As chose (empty before the first).
+    const QString& LastSaveFile() const { return mstrSaveFile; }
 
 protected:
     void CreateControls() override;
@@ -80,8 +90,39 @@ private:
     void UserDocument_InitProperties();
     void UserDocument_Resize();
     void UserDocument_Show();
+    void UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void mobjPageMgr_TabChange();
+    void mobjTask_TaskBegin(int32_t TaskType);
+    void mobjTask_TaskDone(int32_t TaskType);
+    void vbalDTabControl1_TabClick(int16_t Button);
+    void vbalDTabControl1_TabBarClick(int16_t Button);
+    void TimerRunTask_Timer();
+    void mnuResultOption_Click();
+    void mnuTabOption_Click();
+    void mnuShowSearchDialog_Click();
+    void mnuRefreshResult_Click();
+    void mnuCancelSearch_Click();
+    void mnuCodePreview_Click();
+    void mnuReplacePreview_Click();
+    void mnuSetOption_Click();
+    void mnuResetTab_Click();
+    void mnuSaveAs_Click();
+    void mnuAbout_Click();
+    void mnuToNewTab_Click();
+    void mnuToCurTab_Click();
+    void mnuCloseTab_Click();
+    void mnuCloseOtherTabs_Click();
+    void mnuCloseAllTabs_Click();
+    void ApplyPreviewMode();
+    // Connects a handler that shows its errors.
+    void OnEvent(vb::Event<>& event, void (ResultDialog::*handler)());
     std::shared_ptr<vb::forms::Menu> MenuItem(const QString& name, vb::forms::Menu& parent, const QString& caption = {});
 
     std::shared_ptr<PageManager> mobjPageMgr;
+    std::shared_ptr<TaskManager> mobjTask;
+    QString mstrSaveFile;
     std::vector<vb::Connection> mobjEvents;
+    vb::Connection mconTabChange;
+    vb::Connection mconTaskBegin;
+    vb::Connection mconTaskDone;
 };

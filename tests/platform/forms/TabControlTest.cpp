@@ -165,11 +165,13 @@ TEST_F(TabControlTest, UserClicksReportTabButtonAndShift)
     QTest::mouseClick(tabs->Bar(), Qt::LeftButton, {}, CentreOf(*two));
     EXPECT_EQ(log, (QStringList{u"selected Search2"_s, u"click Search2 1 0"_s}));
     log.clear();
-    // Right and middle buttons report the tab without selecting it.
-    QTest::mouseClick(tabs->Bar(), Qt::RightButton, Qt::ShiftModifier, CentreOf(*one));
+    // The middle button reports the tab without selecting it; the right button selects it
+    // first, so that the menu it opens acts on that tab.
     QTest::mouseClick(tabs->Bar(), Qt::MiddleButton, {}, CentreOf(*one));
-    EXPECT_EQ(log, (QStringList{u"click Search1 2 1"_s, u"click Search1 4 0"_s}));
     EXPECT_TRUE(two->Selected());
+    QTest::mouseClick(tabs->Bar(), Qt::RightButton, Qt::ShiftModifier, CentreOf(*one));
+    EXPECT_EQ(log, (QStringList{u"click Search1 4 0"_s, u"selected Search1"_s, u"click Search1 2 1"_s}));
+    EXPECT_TRUE(one->Selected());
     log.clear();
     // Right of the last tab and in the client area: the bar outside the tabs.
     const QRect last = tabs->Bar()->tabRect(2);

@@ -111,3 +111,239 @@ TEST_F(ResultDialogTest, ThePageManagerDrivesTheTabBarOfTheDocumentWhileSetUp)
     EXPECT_FALSE(doc->PageMgr());
     EXPECT_THROW(gobjPageManager->BarEnabled(), vb::Error);
 }
+
+// --- the document's menus and commands, with the page manager and pages wired as at start-up ---
+
+#include "ResultWindowFixture.h"
+
+#include "core/search/ResultCollection.h"
+#include "core/search/TaskManager.h"
+#include "core/settings/GlobalSetting.h"
+#include "core/settings/LanguageManager.h"
+#include "ui/search_dialog/frmCodePreview.h"
+
+#include "forms/Timer.h"
+
+namespace {
+
+class ResultDialogCommands : public resultwintest::ResultWindowTest {
+protected:
+    // A page whose search finds "Dim" in a module of three lines.
+    std::shared_ptr<Page> SearchedPage()
+    {
+        if (!project)
+            AddModule({"Dim a", "Dim b", "Dim c"});
+        Condition(QStringLiteral("Dim"), gsCommon, gsAllProjects);
+        pages->AddNewPage();
+        auto page = pages->ActivePage();
+        page->mobjTask->Run(1);
+        return page;
+    }
+};
+
+struct PreviewStep {
+    const char* clicked;  // "code" or "replace"
+    bool code;
+    bool replace;
+    bool replaceEnabled;
+    int32_t mode;  // of the code preview window
+};
+
+}  // namespace
+
+TEST_F(ResultDialogCommands, ThePreviewItemsFollowEachOther)
+{
+    const PreviewStep steps[] = {
+        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"code", false, false, false, 0},
+        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"replace", true, false, true, 1},
+        {"code", false, false, false, 0},
+    };
+    pages->AddNewPage();
+    for (const auto& step : steps) {
+        ChooseResultOption(std::string(step.clicked) == "code" ? doc->mnuCodePreview : doc->mnuReplacePreview);
+        SCOPED_TRACE(step.clicked);
+        EXPECT_EQ(doc->mnuCodePreview->Checked(), step.code);
+        EXPECT_EQ(doc->mnuReplacePreview->Checked(), step.replace);
+        EXPECT_EQ(doc->mnuReplacePreview->Enabled(), step.replaceEnabled);
+        EXPECT_EQ(doc->ShowPreview(), step.code);
+        EXPECT_EQ(frmCodePreview::Instance().Mode(), step.mode);
+    }
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, RepeatAndCancelAreOfferedAsThePageAndItsTaskAllow)
+{
+    auto page = [&] {
+        pages->AddNewPage();
+        return pages->ActivePage();
+    }();
+    std::vector<std::pair<bool, bool>> offered;  // repeat, cancel
+    AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+        offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
+                             ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
+        return nullptr;
+    });
+    doc->PopupMenu();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], std::make_pair(false, false)) << "no search has run on the page";
+
+    // While the search runs (it yields after every match) the menu offers Cancel only, and
+    // Cancel stops the search; the tab bar stays locked until the task is done.
+    AddModule({"Dim a", "Dim b", "Dim c"});
+    Condition(QStringLiteral("Dim"), gsCommon, gsAllProjects);
+    std::vector<bool> barDuringSearch;
+    auto progress = page->mobjTask->OnProgress.Connect([&](bool&) {
+        barDuringSearch.push_back(pages->BarEnabled());
+        AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+            offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
+                                 ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
+            return doc->mnuCancelSearch.get();
+        });
+        doc->PopupMenu();
+    });
+    EXPECT_THROW(page->mobjTask->Run(1), vb::Error) << "a cancelled search ends with its cancel error";
+    progress.Disconnect();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], std::make_pair(false, true));
+    EXPECT_EQ(barDuringSearch, std::vector<bool>{false}) << "cancelled after the first match";
+    EXPECT_TRUE(page->mobjTask->mblnCancel);
+    EXPECT_TRUE(pages->BarEnabled());
+
+    AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+        offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
+                             ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
+        return nullptr;
+    });
+    doc->PopupMenu();
+    EXPECT_EQ(offered.back(), std::make_pair(true, false)) << "after a search the page can repeat it";
+}
+
+TEST_F(ResultDialogCommands, RepeatSearchRunsOnceFromTheTimerAfterTheMenuClosed)
+{
+    auto page = SearchedPage();
+    std::vector<int32_t> begun;
+    auto con = page->mobjTask->TaskBegin.Connect([&](int32_t tt) { begun.push_back(tt); });
+    EXPECT_EQ(doc->TimerRunTask->Interval(), 10);
+    EXPECT_FALSE(doc->TimerRunTask->Enabled());
+    ChooseResultOption(doc->mnuRefreshResult);
+    EXPECT_TRUE(begun.empty()) << "nothing runs while the menu is being closed";
+    EXPECT_TRUE(doc->TimerRunTask->Enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !begun.empty(); }, 5000));
+    EXPECT_EQ(begun, std::vector<int32_t>{5});
+    EXPECT_FALSE(doc->TimerRunTask->Enabled()) << "the timer is off again, so the search runs once";
+    EXPECT_EQ(page->mcolResult->Count(), 3);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, TheTabMenuFollowsTheSelectedTabAndTheSearchTarget)
+{
+    struct Seen {
+        bool closeTab, toNew, toCur;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](vb::forms::Menu* choose) {
+        AnswerPopups([&, choose](vb::forms::Menu&, QMenu& popup) {
+            seen.push_back({ActionOf(popup, doc->mnuCloseTab)->isEnabled(), ActionOf(popup, doc->mnuToNewTab)->isChecked(),
+                            ActionOf(popup, doc->mnuToCurTab)->isChecked()});
+            return choose;
+        });
+    };
+    // No page: the new-tab tab is the selected one and cannot be closed.
+    gobjSetting->menumSearchTo = 1;
+    look(doc->mnuToNewTab.get());
+    ClickTab(QStringLiteral("AddNewTab"), Qt::RightButton);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].closeTab);
+    EXPECT_FALSE(seen[0].toNew);
+    EXPECT_TRUE(seen[0].toCur);
+    EXPECT_EQ(gobjSetting->menumSearchTo, 0);
+    EXPECT_TRUE(doc->mnuToNewTab->Checked());
+    EXPECT_FALSE(doc->mnuToCurTab->Checked());
+    EXPECT_EQ(pages->mcolPages->Count(), 0) << "a right click on the new-tab tab makes no page";
+
+    // A closable page: Close tab is offered and closes it; To current tab sets the target.
+    pages->AddNewPage();
+    look(doc->mnuToCurTab.get());
+    ClickTab(QStringLiteral("Search1"), Qt::RightButton);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].closeTab);
+    EXPECT_TRUE(seen[1].toNew);
+    EXPECT_FALSE(seen[1].toCur);
+    EXPECT_EQ(gobjSetting->menumSearchTo, 1);
+    EXPECT_TRUE(doc->mnuToCurTab->Checked());
+
+    // The bar outside the tabs opens the same menu.
+    look(nullptr);
+    auto* bar = Tabs().Bar();
+    QTest::mouseClick(Tabs().Widget(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(Tabs().Widget()->width() - 5, bar->height() + 20));
+    EXPECT_EQ(seen.size(), 3u);
+
+    ChooseTabOption(QStringLiteral("Search1"), doc->mnuCloseTab);
+    EXPECT_EQ(TabKeys(), QStringList{"AddNewTab"});
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, CloseOtherAndAllTabsLeaveTheNewTabTabAndAllClosesTheToolWindow)
+{
+    for (int i = 0; i < 3; ++i)
+        pages->AddNewPage();
+    ChooseTabOption(QStringLiteral("Search2"), doc->mnuCloseOtherTabs);
+    EXPECT_EQ(PageKeys(), QStringList{"Search2"});
+    pages->AddNewPage();
+    gobjResultWindow->SetVisible(true);
+    ChooseTabOption(QStringLiteral("Search2"), doc->mnuCloseAllTabs);
+    EXPECT_EQ(pages->mcolPages->Count(), 0);
+    EXPECT_EQ(TabKeys(), QStringList{"AddNewTab"});
+    EXPECT_FALSE(gobjResultWindow->Visible());
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, EscWithoutAPageHidesTheToolWindow)
+{
+    gobjResultWindow->SetVisible(true);
+    // The keys go where the user's would: to the control that has the focus (the tab bar).
+    Tabs().Bar()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Tabs().Bar());
+    QTest::keyClick(Tabs().Bar(), Qt::Key_A);
+    EXPECT_TRUE(gobjResultWindow->Visible());
+    QTest::keyClick(Tabs().Bar(), Qt::Key_Escape);
+    EXPECT_FALSE(gobjResultWindow->Visible());
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, TheWatchedTaskLocksTheBarAndAReplaceAllUnlocksIt)
+{
+    auto first = SearchedPage();
+    EXPECT_EQ(doc->WatchedTask(), first->mobjTask);
+    pages->AddNewPage();
+    auto second = pages->ActivePage();
+    EXPECT_EQ(doc->WatchedTask(), second->mobjTask);
+
+    std::vector<bool> bar;
+    auto begin = second->mobjTask->TaskBegin.Connect([&](int32_t) { bar.push_back(pages->BarEnabled()); });
+    auto done = second->mobjTask->TaskDone.Connect([&](int32_t) { bar.push_back(pages->BarEnabled()); });
+    gobjSetting->menumMode = gsRegular;
+    gobjSetting->mstrReplaceStr = QStringLiteral("Dim");
+    second->mobjTask->Run(2);
+    // The document's handlers run first: locked at the beginning, open again at the end.
+    EXPECT_EQ(bar, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(pages->BarEnabled());
+
+    pages->mcolPages->RemoveAll();
+    EXPECT_EQ(doc->WatchedTask(), nullptr);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
+
+TEST_F(ResultDialogCommands, AChangeOfLanguageAndEveryShowSetTheCaptions)
+{
+    gobjLanguage()->Language = 0;
+    gobjLanguage()->UpdateAllUI();
+    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    EXPECT_NE(doc->mnuCloseAllTabs->Caption(), QStringLiteral("Close &All tabs"));
+    gobjLanguage()->Language = 1;
+    doc->Widget()->hide();
+    doc->Widget()->show();
+    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), QStringLiteral("Close &All tabs"));
+    EXPECT_EQ(doc->mnuShowSearchDialog->Caption(), QStringLiteral("Show search &dialog"));
+}
