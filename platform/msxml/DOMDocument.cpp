@@ -160,7 +160,7 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
 {
     m_data->parseError = IXMLDOMParseError();
     m_data->parseError.url = url;
-    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (!m_data->preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     if (encoding)

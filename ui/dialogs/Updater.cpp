@@ -1,16 +1,59 @@
 #include "ui/dialogs/Updater.h"
 
+#include "core/addin/AddinIdentity.h"
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
+#include "core/settings/LanguageManager.h"
+#include "core/settings/WebAddresses.h"
+#include "core/support/ErrorManager.h"
+#include "ui/dialogs/frmProcessing.h"
 
+#include "browser/InternetExplorer.h"
+#include "forms/Constants.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
+#include "vbrt/MsgBox.h"
 #include "vbrt/Settings.h"
+#include "vbscript/RegExp.h"
+#include "winhttp/WinHttpRequest.h"
 
-Updater::Updater() = default;
+#include <QStringList>
 
-Updater::~Updater() = default;
+namespace {
+
+const QString VersionPattern = QStringLiteral("(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)");
+const QString CrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+Updater::Updater() : mobjHttp(std::make_unique<winhttp::WinHttpRequest>())
+{
+    mobjHttpFinished = mobjHttp->OnResponseFinished.Connect([this] { mobjHttp_OnResponseFinished(); });
+    mobjHttpError = mobjHttp->OnError.Connect(
+        [this](int32_t number, const QString& description) { mobjHttp_OnError(number, description); });
+}
+
+Updater::~Updater()
+{
+    vb::Try([this] {
+        mobjHttpFinished.Disconnect();
+        mobjHttpError.Disconnect();
+        mobjHttp.reset();
+    });
+}
+
+void Updater::CheckUpdate()
+{
+    mblnAutoCheck = false;
+    frmProcessing::Instance().Show(vb::forms::vbModal);
+}
+
+void Updater::StartCheck()
+{
+    mobjHttp->Open(QStringLiteral("GET"), WebAddresses::UpdatePage(), true);
+    mobjHttp->Send();
+}
 
 void Updater::ScheduleUpdate()
 {
@@ -44,10 +87,118 @@ void Updater::ScheduleUpdate()
     }
 }
 
-void Updater::StartCheck()
+void Updater::CancelUpdate()
 {
-    // The request for the update page goes out on the HTTP request object, which comes with
-    // the rest of the update check.
+    mobjHttp->Abort();
+}
+
+void Updater::GotoProjectSite()
+{
+    OpenPage(WebAddresses::HomePage());
+}
+
+void Updater::OpenPage(const QString& url)
+{
+    browser::InternetExplorer ie;
+    ie.Navigate(url);
+    ie.setVisible(true);
+}
+
+QString Updater::CurrentVersion()
+{
+    // The numbers the deliverable declares as its App version (AddinServer.cpp).
+    return QStringLiteral("%1.%2.0.%3").arg(AddinIdentity::Major).arg(AddinIdentity::Minor).arg(AddinIdentity::Revision);
+}
+
+vbscript::RegExp& Updater::RegExp()
+{
+    if (!mobjRegExp)
+        mobjRegExp = std::make_unique<vbscript::RegExp>();
+    return *mobjRegExp;
+}
+
+QString Updater::ParseVersion(const QString& text)
+{
+    vbscript::RegExp& re = RegExp();
+    re.setPattern(VersionPattern);
+    re.setGlobal(true);
+    re.setMultiline(true);
+    const vbscript::MatchCollection matches = re.Execute(text);
+    if (matches.Count() == 0) {
+        OnError(ErrParseVersion, gobjLanguage()->GetString(254));
+        return QString();
+    }
+    const vbscript::SubMatches runs = matches.Item(0).SubMatches();
+    return QStringList{runs.Item(0), runs.Item(1), runs.Item(2), runs.Item(3)}.join(QLatin1Char('.'));
+}
+
+bool Updater::IsUpToDate(const QString& current, const QString& remote)
+{
+    vbscript::RegExp& re = RegExp();
+    re.setPattern(VersionPattern);
+    const vbscript::SubMatches own = re.Execute(current).Item(0).SubMatches();
+    const vbscript::SubMatches page = re.Execute(remote).Item(0).SubMatches();
+    int16_t c[4];
+    int16_t r[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        c[i] = vb::CInt(own.Item(i));
+        r[i] = vb::CInt(page.Item(i));
+    }
+    if (r[0] > c[0])
+        return false;
+    if (r[0] < c[0])
+        return true;
+    if (mblnAutoCheck && menumSensibility == 0)
+        return true;
+    if (r[1] > c[1])
+        return false;
+    if (r[1] < c[1])
+        return true;
+    if (mblnAutoCheck && menumSensibility == 1)
+        return true;
+    // The third number is never compared.
+    return !(r[3] > c[3]);
+}
+
+void Updater::mobjHttp_OnResponseFinished()
+{
+    vb::CatchAll(
+        [this] {
+            // An answer with a status other than 2xx (an error page of the server, a proxy
+            // or a captive portal) is a failed request: its text is no version page.
+            const int32_t status = mobjHttp->Status();
+            if (status < 200 || status > 299) {
+                OnError(status, mobjHttp->StatusText());
+                return;
+            }
+            TaskDone();
+            mdatLastUpdate = vb::Now();
+            const QString remote = ParseVersion(mobjHttp->ResponseText());
+            if (remote.isEmpty())
+                return;
+            const QString current = CurrentVersion();
+            const auto& language = gobjLanguage();
+            if (!IsUpToDate(current, remote)) {
+                const QString prompt = QStringList{
+                    language->GetString(250),
+                    QString(),
+                    language->GetString(251) + remote,
+                    language->GetString(252) + current,
+                    QString(),
+                    language->GetString(253),
+                }.join(CrLf);
+                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(249)) == vb::vbYes)
+                    OpenPage(WebAddresses::DownloadPage());
+            } else if (!mblnAutoCheck) {
+                vb::MsgBox(language->GetString(248, current), vb::vbOKOnly, language->GetString(249));
+            }
+        },
+        [] { vb::Obj(gobjErrorManager).ShowErr(); });
+}
+
+void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescription)
+{
+    OnError(ErrorNumber, ErrorDescription);
 }
 
 void Updater::mobjSetting_LoadSetting(const QString& appname, const QString& section)

@@ -3,12 +3,15 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/Utilities.h"
 #include "core/support/keyloom/IHotkeyEditor.h"
 #include "ui/dialogs/Updater.h"
+#include "ui/search_dialog/DialogFont.h"
 
+#include "browser/InternetExplorer.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
@@ -22,18 +25,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 
-#include <QFont>
-
 namespace {
-
-// The dialog's font: SimSun 9 pt, drawn by an installed CJK face where SimSun is missing.
-QFont DialogFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    return font;
-}
 
 // Selects the option button whose index is `value`; a value without a button raises 340.
 void SelectOption(const vb::forms::ControlArray<vb::forms::OptionButton>& array, int32_t value)
@@ -74,14 +66,14 @@ void frmOption::LoadOptionButtons(vb::forms::ControlArray<vb::forms::OptionButto
                                   vb::forms::Control* frame, int32_t left, int32_t top, int32_t width)
 {
     for (int16_t i = 0; i < count; ++i)
-        array.Load(i, frame)->Move(left, top + i * 330, width, 300);
+        array.Load(i, frame)->Move(left, top + i * 330, width, 315);
 }
 
 void frmOption::CreateControls()
 {
     using namespace vb::forms;
     mobjControlEvents.clear();
-    SetFont(DialogFont());
+    SetFont(searchdialog::DialogFont());
     SetClientSize(9780, 5610);
 
     SSTab设定 = Add<SSTab>(QStringLiteral("SSTab设定"));
@@ -96,16 +88,16 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*Frame更新, TabGeneral);
     Frame自动检查更新 = Add<Frame>(QStringLiteral("Frame自动检查更新"), Frame更新.get());
     Frame自动检查更新->Move(120, 270, 4320, 2040);
-    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1950);
+    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1700);
     Slider灵敏度 = Add<Slider>(QStringLiteral("Slider灵敏度"), Frame自动检查更新.get());
     Slider灵敏度->SetMin(0);
     Slider灵敏度->SetMax(2);
     Slider灵敏度->SetSmallChange(1);
     Slider灵敏度->SetLargeChange(1);
-    Slider灵敏度->Move(2160, 270, 2040, 450);
+    Slider灵敏度->Move(1920, 270, 2310, 450);
     lbl灵敏度 = Add<Label>(QStringLiteral("lbl灵敏度"), Frame自动检查更新.get());
     lbl灵敏度->SetWordWrap(true);
-    lbl灵敏度->Move(2220, 810, 1980, 1080);
+    lbl灵敏度->Move(1980, 810, 2250, 1080);
     cmd检查更新 = Add<CommandButton>(QStringLiteral("cmd检查更新"), Frame更新.get());
     cmd检查更新->Move(120, 2430, 2760, 375);
 
@@ -133,7 +125,7 @@ void frmOption::CreateControls()
     Frame定位选项->Move(4800, 3360, 4575, 720);
     tabs->PlaceOnTab(*Frame定位选项, TabGeneral);
     chk定位时将代码窗口最大化 = Add<CheckBox>(QStringLiteral("chk定位时将代码窗口最大化"), Frame定位选项.get());
-    chk定位时将代码窗口最大化->Move(240, 300, 4200, 300);
+    chk定位时将代码窗口最大化->Move(240, 300, 4200, 315);
 
     // Filter: the style sheet above its three buttons.
     TextXsl = Add<TextBox>(QStringLiteral("TextXsl"), tabs);
@@ -149,6 +141,7 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*cmd重置过滤器, TabFilter);
     cmd过滤器帮助 = Add<CommandButton>(QStringLiteral("cmd过滤器帮助"), tabs);
     cmd过滤器帮助->Move(8160, 4380, 1215, 375);
+    cmd过滤器帮助->SetToolTipText(QStringLiteral("想了解如何编写XSL过滤器？请访问XSL教程网站：") + WebAddresses::XslTutorial());
     tabs->PlaceOnTab(*cmd过滤器帮助, TabFilter);
 
     // Hotkey: the component's editor fills the tab.
@@ -178,7 +171,9 @@ void frmOption::CreateControls()
         {cmd取消.get(), &frmOption::cmd取消_Click},
         {cmd应用过滤器.get(), &frmOption::cmd应用过滤器_Click},
         {cmd重置过滤器.get(), &frmOption::cmd重置过滤器_Click},
+        {cmd过滤器帮助.get(), &frmOption::cmd过滤器帮助_Click},
         {cmd恢复默认预览行数.get(), &frmOption::cmd恢复默认预览行数_Click},
+        {cmd检查更新.get(), &frmOption::cmd检查更新_Click},
     };
     for (const auto& [button, handler] : buttons)
         mobjControlEvents.push_back(button->Click.Connect([this, handler] { Handle([this, handler] { (this->*handler)(); }); }));
@@ -322,7 +317,20 @@ void frmOption::cmd重置过滤器_Click()
     TextXsl->SetText(vb::Obj(gobjSetting).DefaultXSL());
 }
 
+void frmOption::cmd过滤器帮助_Click()
+{
+    // A new browser window, as the project site opens.
+    browser::InternetExplorer ie;
+    ie.Navigate(WebAddresses::FilterHelpPage());
+    ie.setVisible(true);
+}
+
 void frmOption::cmd恢复默认预览行数_Click()
 {
     txt预览行数->SetText(vb::CStr(vb::Obj(gobjSetting).DefaultRelativeLineCount()));
+}
+
+void frmOption::cmd检查更新_Click()
+{
+    vb::Obj(gobjUpdater).CheckUpdate();
 }

@@ -114,7 +114,9 @@ private:
     void cmd取消_Click();
     void cmd应用过滤器_Click();
     void cmd重置过滤器_Click();
+    void cmd过滤器帮助_Click();
     void cmd恢复默认预览行数_Click();
+    void cmd检查更新_Click();
 
     // Runs a button's handler: every error is shown through the error box.
     static void Handle(const std::function<void()>& body);

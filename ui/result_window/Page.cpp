@@ -8,8 +8,11 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/IResultListDoc.h"
+#include "core/support/Utilities.h"
 #include "core/support/vbide/Window.h"
 #include "ui/filter/FilterManager.h"
+#include "ui/result_window/ListPainter.h"
+#include "ui/search_dialog/frmCodePreview.h"
 
 #include "forms/ControlCollection.h"
 #include "forms/DTab.h"
@@ -209,11 +212,14 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
         [this](int16_t& KeyCode, int16_t Shift) { mlstResultList_KeyDown(KeyCode, Shift); }));
     mconEvents.push_back(mlstResultList->MouseDown.Connect(
         [this](int16_t Button, int16_t, float, float) { mlstResultList_MouseDown(Button); }));
+    mconEvents.push_back(mlstResultList->MouseMove.Connect(
+        [this](int16_t, int16_t, float X, float Y) { mlstResultList_MouseMove(X, Y); }));
 
     mobjCondSnap = std::make_shared<ConditionSnap>();
     mcolResult = std::make_shared<ResultCollection>();
     mobjTask = std::make_shared<TaskManager>();
     mobjFilter = std::make_shared<FilterManager>();
+    mobjListPainter = std::make_shared<ListPainter>();
     mconEvents.push_back(mobjTask->TaskBegin.Connect([this](int32_t TaskType) { mobjTask_TaskBegin(TaskType); }));
     mconEvents.push_back(
         mobjFilter->OnAdd.Connect([this](QString& line, int32_t id) { mobjFilter_OnAdd(line, id); }));
@@ -225,6 +231,7 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
     mcolResult->Setup(self);
     mobjTask->Setup(self);
     mobjFilter->Setup(self);
+    mobjListPainter->Setup(self);
     Layout();
 }
 
@@ -239,6 +246,7 @@ void Page::TearDown()
         [this] { vb::Obj(mobjTask).TearDown(); },
         [this] { vb::Obj(mobjFilter).TearDown(); },
         [this] { vb::Obj(mcolResult).TearDown(); },
+        [this] { vb::Obj(mobjListPainter).TearDown(); },
         [this] { mlstResultList.reset(); },
         [this] { mobjPanel.reset(); },
         [this] { mobjLabel.reset(); },
@@ -247,6 +255,7 @@ void Page::TearDown()
         [this] { mobjFilter.reset(); },
         [this] { mobjListPainter.reset(); },
         [this] { mobjCondSnap.reset(); },
+        [this] { mobjLastPreview.reset(); },
     });
 }
 
@@ -264,6 +273,7 @@ void Page::mobjFilter_OnClear()
     vb::CatchAll(
         [this] {
             vb::Obj(mlstResultList).Clear();
+            vb::Obj(mobjListPainter).ResetScroll();
             UpdateStatus();
         },
         ShowErr);
@@ -315,4 +325,36 @@ void Page::mlstResultList_MouseDown(int16_t Button)
                 vb::Obj(gobjResultDoc).PopupMenu();
         },
         ShowErr);
+}
+
+void Page::mlstResultList_MouseMove(float X, float Y)
+{
+    vb::CatchAll(
+        [&] {
+            if (!vb::Obj(gobjResultDoc).ShowPreview())
+                return;
+            // The list box's raw answer: outside the client area its high word is 1, which
+            // makes the value too large for a line.
+            PreviewResult(vb::Obj(gobjUtilities).GetListIndex(ListHWnd(), X, Y));
+        },
+        ShowErr);
+}
+
+void Page::PreviewResult(int32_t index)
+{
+    vb::forms::OwnerDrawComboList& list = vb::Obj(mlstResultList);
+    if (index < 0 || index >= list.ListCount())
+        return;
+    ResultCollection& results = vb::Obj(mcolResult);
+    const int32_t id = list.ItemData(index);
+    if (id < 1 || id > results.Count())
+        return;
+    const std::shared_ptr<PositionInfo> pi = results.Item(id);
+    frmCodePreview& preview = frmCodePreview::Instance();
+    // Moving within one line leaves the preview as it is.
+    if (pi != mobjLastPreview.lock() || (list.ListCount() == 1 && !preview.Visible())) {
+        preview.Update(pi, mobjCondSnap);
+        preview.UpdatePreviewPos();
+        mobjLastPreview = pi;
+    }
 }

@@ -90,6 +90,7 @@ public:
 
 private:
     void LocateSelectedResult();
+    void PreviewResult(int32_t index);
     void Layout();
 
     void mobjFilter_OnAdd(QString& line, int32_t id);
@@ -100,10 +101,13 @@ private:
     void mlstResultList_DblClick();
     void mlstResultList_KeyDown(int16_t& KeyCode, int16_t Shift);
     void mlstResultList_MouseDown(int16_t Button);
+    void mlstResultList_MouseMove(float X, float Y);
 
     std::vector<vb::Connection> mconEvents;
     bool mblnSearched = false;
     bool mblnCanRefresh = false;
     bool mblnLocatingNext = false;
     bool mblnLocatingPrev = false;
+    // The match last shown in the code preview.
+    std::weak_ptr<PositionInfo> mobjLastPreview;
 };

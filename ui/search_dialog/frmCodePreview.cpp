@@ -13,13 +13,13 @@
 #include "ui/search_dialog/DialogFont.h"
 
 #include "forms/Constants.h"
-#include "forms/OwnerDrawComboList.h"
 #include "forms/RichTextBox.h"
 #include "forms/Timer.h"
 #include "vbrt/Error.h"
 #include "vbrt/Screen.h"
 #include "vbscript/RegExp.h"
 
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,6 +36,12 @@ frmCodePreview::frmCodePreview() : Form(u"frmCodePreview"_s)
     mobjEvents.push_back(Load.Connect([this] { Form_Load(); }));
     mobjEvents.push_back(Resize.Connect([this] { Form_Resize(); }));
     mobjEvents.push_back(LostFocus.Connect([this] { Form_LostFocus(); }));
+    mobjEvents.push_back(Unload.Connect([this](int16_t&) {
+        mobjControls.clear();
+        rtPreview.reset();
+        TimerSetVisible.reset();
+        mintMode = 0;
+    }));
 }
 
 frmCodePreview::~frmCodePreview() = default;
@@ -76,6 +82,7 @@ void frmCodePreview::CreateControls()
     rtPreview->SetFont(searchdialog::DialogFont());
     rtPreview->SetLocked(true);
     rtPreview->SetScrollBars(vb::forms::RichTextBox::rtfNone);
+    rtPreview->Editor()->setCursorWidth(0);  // a picture of the code, with no caret in it
     rtPreview->Move(0, 0, ScaleWidth() - 20, ScaleHeight() - 20);
 
     TimerSetVisible = Add<vb::forms::Timer>(u"TimerSetVisible"_s);
@@ -161,6 +168,9 @@ void frmCodePreview::Update(const std::shared_ptr<PositionInfo>& pi, const std::
 
 void frmCodePreview::Form_Resize()
 {
+    // The window is sized while its controls are made, before it counts as loaded.
+    if (!IsLoaded())
+        return;
     const vb::ScreenObject& screen = vb::Screen();
     if (Top() < 0)
         SetTop(0);
@@ -175,10 +185,7 @@ void frmCodePreview::Form_Resize()
             Move(std::max(0, screenWidth - width), Top(), width);
         }
     }
-    // The window is sized while it loads, before its box exists.
-    if (!rtPreview)
-        return;
-    vb::forms::RichTextBox& box = *rtPreview;
+    vb::forms::RichTextBox& box = vb::Obj(rtPreview);
     box.SetWidth(std::max(0, Width() - 20));
     box.SetHeight(std::max(0, Height() - 20));
     box.Refresh();
@@ -202,7 +209,7 @@ bool frmCodePreview::CanShow()
     Utilities& u = vb::Obj(gobjUtilities);
     const int32_t x = u.MouseX(), y = u.MouseY();
     const int32_t self = static_cast<int32_t>(hWnd());
-    if (!u.IsPointInWindow(static_cast<int32_t>(vb::Obj(active.mlstResultList).hWnd()), x, y) && !(Visible() && u.IsPointInWindow(self, x, y)))
+    if (!u.IsPointInWindow(active.ListHWnd(), x, y) && !(Visible() && u.IsPointInWindow(self, x, y)))
         return false;
     const int32_t doc = vb::Obj(gobjResultDoc).hwnd();
     const int32_t ide = u.VBHandle(gobjVBE);

@@ -4,19 +4,21 @@
 #include "core/search/PositionInfo.h"
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
-#include "core/settings/WebAddresses.h"
 #include "core/settings/LanguageManager.h"
 #include "core/settings/StringCollection.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
 #include "core/support/vbide/VBE.h"
 #include "core/support/vbide/Window.h"
+#include "ui/dialogs/Updater.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmOption.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/DialogFont.h"
+#include "ui/search_dialog/DialogStyle.h"
 
-#include "browser/InternetExplorer.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
@@ -164,6 +166,10 @@ void frmSearchDialog::CreateControls()
     Add<Menu>(u"mnu_s20"_s, nullptr, mnu快捷菜单.get())->SetCaption(separator);
     mnu关于 = Add<Menu>(u"mnu关于"_s, nullptr, mnu快捷菜单.get());
 
+    // Boxes and captions spaced as the system spaces them, so that the captions fit.
+    for (const auto& c : Controls)
+        if (c->Widget())
+            searchdialog::DialogStyle::ApplyTo(c->Widget());
     ConnectEvents();
 }
 
@@ -197,6 +203,8 @@ void frmSearchDialog::ConnectEvents()
     mobjControls.push_back(mnu显示结果列表->Click.Connect([this] { ShowingErrors([this] { mnu显示结果列表_Click(); }); }));
     mobjControls.push_back(mnuToNewTab->Click.Connect([this] { ShowingErrors([this] { mnuToNewTab_Click(); }); }));
     mobjControls.push_back(mnuToCurTab->Click.Connect([this] { ShowingErrors([this] { mnuToCurTab_Click(); }); }));
+    mobjControls.push_back(mnu选项->Click.Connect([this] { ShowingErrors([this] { mnu选项_Click(); }); }));
+    mobjControls.push_back(mnu关于->Click.Connect([this] { ShowingErrors([this] { mnu关于_Click(); }); }));
 }
 
 // --- texts ---
@@ -437,7 +445,7 @@ void frmSearchDialog::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/)
     if (KeyCode == vb::forms::vbKeyEscape)
         HideDialog();
     else if (KeyCode == vb::forms::vbKeyF1)
-        GotoHomePage();
+        vb::Obj(gobjUpdater).GotoProjectSite();
 }
 
 void frmSearchDialog::Form_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/)
@@ -480,11 +488,14 @@ void frmSearchDialog::mnuToCurTab_Click()
     vb::Obj(Setting()).menumSearchTo = 1;
 }
 
-void frmSearchDialog::GotoHomePage()
+void frmSearchDialog::mnu选项_Click()
 {
-    browser::InternetExplorer ie;
-    ie.Navigate(WebAddresses::HomePage());
-    ie.setVisible(true);
+    frmOption::Instance().Show(vb::forms::vbModal, this);
+}
+
+void frmSearchDialog::mnu关于_Click()
+{
+    frmAbout::Instance().Show(vb::forms::vbModal, this);
 }
 
 void frmSearchDialog::HideDialog()

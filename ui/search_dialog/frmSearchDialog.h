@@ -116,6 +116,8 @@ private:
     void mnuToNewTab_Click();
     void mnuToCurTab_Click();
     void mnu显示结果列表_Click();
+    void mnu选项_Click();
+    void mnu关于_Click();
 
     // The watched task.
     void WatchTask(const std::shared_ptr<TaskManager>& task);
@@ -129,7 +131,6 @@ private:
     void EnableAllControls(bool enabled);
     void PickUpSelection();
     void HideDialog();
-    void GotoHomePage();
 
     std::shared_ptr<TaskManager> mobjTaskMgr;
     std::shared_ptr<PageManager> mobjPageMgr;

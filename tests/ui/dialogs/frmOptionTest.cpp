@@ -6,6 +6,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/IVersionUI.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/Updater.h"
 #include "ui/dialogs/frmOption.h"
 
+#include "browser/BrowserSeam.h"
 #include "forms/CheckBox.h"
 #include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
@@ -93,6 +95,7 @@ protected:
         QLocale::setDefault(QLocale::system());
         coretest::UseLanguage(0);
         vb::MsgBoxSeam::Reset();
+        browser::BrowserSeam::Reset();
     }
 
     static frmOption& dlg() { return frmOption::Instance(); }
@@ -408,4 +411,27 @@ TEST_F(OptionsDialog, ASettingWithoutAMatchingButtonEndsTheOpeningAndOkKeepsTheL
     EXPECT_FALSE(dlg().IsLoaded());
     EXPECT_EQ(gobjLanguage()->Language, 1) << "a list without a selection chooses no language";
     EXPECT_EQ(gobjSetting->mintRelativeLineCount, 15);
+}
+
+TEST_F(OptionsDialog, HelpOpensTheFilterHelpPageAndItsTipNamesTheTutorialInChinese)
+{
+    browser::BrowserSeam::Activate();
+    QString tip;
+    bool openAfterFailure = false;
+    Open([&](frmOption& d) {
+        d.SSTab设定->SetTab(frmOption::TabFilter);
+        tip = d.cmd过滤器帮助->ToolTipText();
+        Click(*d.cmd过滤器帮助);
+        browser::BrowserSeam::SetUnavailable(true);
+        Click(*d.cmd过滤器帮助);
+        openAfterFailure = d.IsLoaded() && d.Visible();
+        Click(*d.cmd取消);
+    });
+    ASSERT_EQ(browser::BrowserSeam::Opened().size(), 1u);
+    EXPECT_EQ(browser::BrowserSeam::Opened().front().toString(), WebAddresses::FilterHelpPage());
+    EXPECT_TRUE(tip.contains(WebAddresses::XslTutorial())) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("XSL教程"))) << "the tip is Chinese in the English UI too";
+    EXPECT_TRUE(openAfterFailure);
+    ASSERT_EQ(vb::MsgBoxSeam::Shown().size(), 1u);
+    EXPECT_TRUE(vb::MsgBoxSeam::Shown().front().prompt.contains(QStringLiteral("Error:429")));
 }

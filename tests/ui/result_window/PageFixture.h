@@ -1,8 +1,8 @@
 #pragma once
 // Result pages in the stand-in host with the add-in connected: the result document, its tool
-// window and the settings come from the real start-up; a page is built by its own Setup for a
-// tab of the document's tab control, and searches run through its task on modules made from
-// inline text.
+// window, the page manager and the settings come from the real start-up; pages are made by the
+// page manager (their Setup builds them for a new tab of the document's tab control), and
+// searches run through a page's task on modules made from inline text.
 #include "addin/AddinFixture.h"
 
 #include "core/addin/Globals.h"
@@ -15,6 +15,8 @@
 #include "core/support/IResultListDoc.h"
 #include "ui/filter/FilterManager.h"
 #include "ui/result_window/Page.h"
+#include "ui/result_window/PageCollection.h"
+#include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
 
 #include "forms/DTab.h"
@@ -49,8 +51,6 @@ protected:
 
     void TearDown() override
     {
-        for (const auto& page : pages)
-            page->TearDown();
         pages.clear();
         project.reset();
         AddinTest::TearDown();
@@ -58,14 +58,10 @@ protected:
 
     ResultDialog& Document() const { return *std::dynamic_pointer_cast<ResultDialog>(gobjResultDoc); }
 
-    // A page built for a new tab before the new-tab tab, as the page manager makes one.
+    // A new page of the page manager, its tab selected; the add-in's shut-down removes it.
     std::shared_ptr<Page> NewPage(const QString& key = QStringLiteral("Search1"))
     {
-        auto tab = Document().TabControl()->Tabs().Add(key, QStringLiteral("AddNewTab"), key);
-        auto page = std::make_shared<Page>();
-        page->mstrKey = key;
-        page->Setup(tab);
-        tab->SetSelected(true);
+        auto page = gobjPageManager->Add(key, true);
         pages.push_back(page);
         return page;
     }

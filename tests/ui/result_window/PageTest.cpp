@@ -7,8 +7,11 @@
 #include "core/support/ObjStat.h"
 
 #include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "ui/search_dialog/frmCodePreview.h"
 #include "host/HostWindow.h"
 #include "vbrt/Error.h"
+#include "win32/Acp.h"
 
 #include <QTest>
 
@@ -235,6 +238,53 @@ TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ResultPageTest, MovingTheMouseRebuildsThePreviewOnlyWhenTheMatchChanges)
+{
+    auto m = AddModule("Module1", {"abc one", "abc two"});
+    auto page = NewPage();
+    Search(*page, m, "abc");
+    auto& list = *page->mlstResultList;
+    QWidget* viewport = list.View()->viewport();
+    Document().Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Document().Widget()));
+    auto& preview = frmCodePreview::Instance();
+    auto text = [&] { return preview.rtPreview ? preview.rtPreview->Text() : QStringLiteral("<not loaded>"); };
+    auto mark = [&] {
+        ASSERT_TRUE(preview.rtPreview);
+        preview.rtPreview->SetText("marker");
+    };
+
+    // Without the check mark of the code preview, moving does nothing.
+    Document().mnuCodePreview->SetChecked(false);
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    const QString before = text();
+    Document().mnuCodePreview->SetChecked(true);
+
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    EXPECT_NE(text(), before);
+    EXPECT_TRUE(text().contains("abc one")) << text().toStdString();
+    mark();
+    QTest::mouseMove(viewport, list.ItemRect(0).center() + QPoint(12, 0));
+    EXPECT_EQ(text(), "marker") << "the same match is not rebuilt";
+    QTest::mouseMove(viewport, QPoint(5, list.ItemRect(1).bottom() + 3 * list.ItemHeight()));
+    EXPECT_EQ(text(), "marker") << "below the last line no match is previewed";
+    QTest::mouseMove(viewport, list.ItemRect(1).center());
+    EXPECT_TRUE(text().contains("abc two")) << text().toStdString();
+    mark();
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    EXPECT_NE(text(), "marker") << "another match is rebuilt";
+
+    // With a single line the preview is rebuilt while its window is hidden.
+    Search(*page, m, "two");
+    ASSERT_EQ(list.ListCount(), 1);
+    QTest::mouseMove(viewport, list.ItemRect(0).center());
+    mark();
+    preview.Hide();
+    QTest::mouseMove(viewport, list.ItemRect(0).center() + QPoint(3, 0));
+    EXPECT_TRUE(text().contains("abc two")) << text().toStdString();
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ResultPageTest, ResetEmptiesTheLookButKeepsTheMatches)
 {
     auto m = AddModule("Module1", {"abc"});
@@ -278,7 +328,7 @@ TEST_F(ResultPageTest, TearDownRemovesTheControlsAndReleasesEverything)
     pages.clear();
     Search(*page, m, "abc");
     auto pi = page->mcolResult->Item(1);
-    page->TearDown();
+    gobjPageManager->mcolPages->Remove("Search4", false);  // tears the page down
     EXPECT_EQ(pi->mobjCodeObject, nullptr) << "the results were torn down";
     EXPECT_FALSE(Document().Controls().Find("mobjPanelSearch4"));
     EXPECT_FALSE(Document().Controls().Find("mobjLabelSearch4"));
@@ -300,6 +350,8 @@ TEST_F(ResultPageTest, TearDownRemovesTheControlsAndReleasesEverything)
 
 TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
 {
+    // Code lines reach the list as bytes of the ANSI code page: the Chinese one shows them.
+    win32::SetACPForTesting(936);
     auto m = AddModule("Module1", {"Sub Main()", "  total = total + 1 ' 合计", "  MsgBox \"共 \" & total", "End Sub"});
     for (int language : {1, 0}) {
         gobjLanguage()->Language = language;
@@ -316,6 +368,7 @@ TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
         const QString name = QStringLiteral("result-page-%1-search.png").arg(language ? "en" : "zh");
         EXPECT_TRUE(w->grab().save(ScreenshotPath(name)));
     }
+    win32::SetACPForTesting(0);
 }
 
 }  // namespace

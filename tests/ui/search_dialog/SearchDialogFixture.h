@@ -1,9 +1,25 @@
 #pragma once
-// The search dialog over the result window: the result window's setting (a stand-in host, the
-// settings, the error reporter, the result document and the page manager), the dialog shown
-// as the menu button shows it, and helpers that use it as a user does: typing, clicking,
-// dropping. The dialog is unloaded after every test.
-#include "ui/result_window/ResultWindowFixture.h"
+// The search dialog in the stand-in host with the add-in connected: the settings, the page
+// manager, the result document and its tool window come from the real start-up; the dialog is
+// shown as the menu button shows it, and helpers use it as a user does: typing, clicking,
+// dropping. Shut-down unloads the dialog after every test.
+#include "addin/AddinFixture.h"
+
+#include "core/settings/LanguageManager.h"
+
+#include "ui/result_window/Page.h"
+#include "ui/result_window/PageCollection.h"
+#include "ui/result_window/PageManager.h"
+#include "ui/result_window/ResultDialog.h"
+
+#include "forms/DTab.h"
+#include "forms/DTabs.h"
+#include "forms/Menu.h"
+#include "forms/vbalDTabControl.h"
+#include "host/HostCodeModule.h"
+#include "host/HostCodePane.h"
+#include "host/HostVBComponent.h"
+#include "host/HostVBProject.h"
 
 #include "core/search/ResultCollection.h"
 #include "core/search/TaskManager.h"
@@ -47,20 +63,44 @@ inline QStringList ListOf(const vb::forms::ComboBox& combo)
     return list;
 }
 
-class SearchDialogTest : public resultwintest::ResultWindowTest {
+class SearchDialogTest : public addintest::AddinTest {
 protected:
     void SetUp() override
     {
-        ResultWindowTest::SetUp();
-        gobjSetting->mintRelativeLineCount = gobjSetting->DefaultRelativeLineCount();
+        AddinTest::SetUp();
+        ConnectAddin();
+        gobjLanguage()->Language = 1;
         gobjSetting->menumAutoHideSearchDlg = 2;
+        pages = gobjPageManager;
+        project = vbe->AddProject(QStringLiteral("Project1"));
     }
 
     void TearDown() override
     {
-        if (dialog.IsLoaded())
-            dialog.UnloadForm(vb::forms::vbFormCode);
-        ResultWindowTest::TearDown();
+        vb::forms::SetPopupMenuHook({});
+        project.reset();
+        pages.reset();
+        AddinTest::TearDown();
+    }
+
+    ResultDialog& Document() const { return *std::dynamic_pointer_cast<ResultDialog>(gobjResultDoc); }
+    vb::forms::vbalDTabControl& Tabs() const { return *Document().TabControl(); }
+    static int Boxes() { return static_cast<int>(vb::MsgBoxSeam::Shown().size()); }
+
+    // A standard module of the project holding the lines.
+    std::shared_ptr<host::HostCodeModule> AddModule(const QStringList& lines, const QString& name = QStringLiteral("Module1"))
+    {
+        auto component = project->AddComponent(name, vbide::vbext_ct_StdModule);
+        component->Module()->SetLines(lines);
+        return component->Module();
+    }
+
+    // Shows the module's pane (the active one from then on) with a selection in host columns.
+    static void Select(const std::shared_ptr<host::HostCodeModule>& m, int32_t y1, int32_t x1, int32_t y2, int32_t x2)
+    {
+        auto pane = m->Pane();
+        pane->Show();
+        pane->SetSelection(y1, x1, y2, x2);
     }
 
     frmSearchDialog& Show()
@@ -113,6 +153,8 @@ protected:
     }
 
     frmSearchDialog& dialog = frmSearchDialog::Instance();
+    std::shared_ptr<PageManager> pages;
+    std::shared_ptr<host::HostVBProject> project;
 };
 
 }  // namespace searchdialogtest

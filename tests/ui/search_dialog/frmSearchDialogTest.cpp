@@ -172,6 +172,7 @@ TEST_F(SearchDialogTest, ControlsWriteTheConditionAndTheModeDecidesTheWholeWordB
 
 TEST_F(SearchDialogTest, EachClickOnTheCommentBoxMovesClearTickedGrey)
 {
+    gobjSetting->menumIgnoreComment = gsIncludeComment;
     Show();
     QCheckBox* box = dialog.chkIgnoreComment->Box();
     const struct {
@@ -226,7 +227,7 @@ TEST_F(SearchDialogTest, SearchGoesToANewTabOrTheCurrentOne)
     Click(dialog.cmdSearch->Button());
     ASSERT_EQ(pages->mcolPages->Count(), 1);
     auto first = pages->ActivePage();
-    EXPECT_EQ(first->mcolResult->Count(), 6);
+    EXPECT_EQ(first->mcolResult->Count(), 5);  // comments are left out by default
     EXPECT_EQ(dialog.WatchedTask(), first->mobjTask);
 
     // With the new-tab tab selected, the search goes to the last page.
@@ -466,12 +467,13 @@ TEST_F(SearchDialogTest, ShowingPicksUpTheCodeSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto vbeHere = host::HostVBE::Create(host::HostFlavour::VB6);
-        gobjVBE = vbeHere;
-        auto component = vbeHere->AddProject(u"P"_s)->AddComponent(u"Module1"_s, vbide::vbext_ct_StdModule);
-        component->Module()->SetLines(kModule);
+        auto m = AddModule(kModule, QString::fromLatin1(c.name).remove(u' '));
         if (c.y1)
-            Select(component->Module(), c.y1, c.x1, c.y2, c.x2);
+            Select(m, c.y1, c.x1, c.y2, c.x2);
+        else
+            for (int i = 0; i < 10 && vbe->ActiveCodePane(); ++i)
+                vbe->ActiveCodePane()->Window()->Close();
+        ASSERT_EQ(vbe->ActiveCodePane() == nullptr, c.y1 == 0);
         gobjSetting->mstrSearchStr = u"before"_s;
         gobjSetting->menumArea = gsCurModule;
         Show();
@@ -482,7 +484,6 @@ TEST_F(SearchDialogTest, ShowingPicksUpTheCodeSelection)
         EXPECT_EQ(dialog.cmbSearch->SelLength(), c.text.size());
         EXPECT_TRUE(dialog.cmbSearch->Edit()->hasFocus());
         dialog.UnloadForm(vb::forms::vbFormCode);
-        gobjVBE = vbe;
     }
     EXPECT_EQ(Boxes(), 0) << ShownBoxes();
 }
@@ -513,6 +514,24 @@ TEST_F(SearchDialogTest, KeysPopupAndClosing)
         EXPECT_EQ(gobjSetting->menumSearchTo, target == 0 ? 1 : 0);
         EXPECT_TRUE(choose->Checked());
     }
+
+    // The other items: the result list, the options and the about box over the dialog.
+    auto choose = [&](vb::forms::Menu* item) {
+        vb::forms::SetPopupMenuHook([item](vb::forms::Menu&, QMenu&) { return item; });
+        QTest::mouseClick(dialog.Widget(), Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+    };
+    gobjResultWindow->SetVisible(false);
+    choose(dialog.mnu显示结果列表.get());
+    EXPECT_TRUE(gobjResultWindow->Visible());
+    QStringList modal;
+    vb::forms::SetModalHook([&](vb::forms::Form& form) {
+        modal << form.Name();
+        form.UnloadForm(vb::forms::vbFormCode);
+    });
+    choose(dialog.mnu选项.get());
+    choose(dialog.mnu关于.get());
+    vb::forms::SetModalHook({});
+    EXPECT_EQ(modal, (QStringList{u"frmOption"_s, u"frmAbout"_s}));
     vb::forms::SetPopupMenuHook({});
 
     QTest::keyClick(dialog.cmbSearch->Edit(), Qt::Key_Escape);
