@@ -80,7 +80,13 @@ void OwnerDrawComboList::AddItem(const QString& text, int32_t itemData, std::opt
     if (m_listIndex >= at)
         ++m_listIndex;
     UpdateScrollBars();
-    V().viewport()->update();
+    // Only the new line and the lines it pushes down are drawn again, as a list box invalidates
+    // them; a line added below the visible ones changes nothing on screen but the scroll bar.
+    // A search adds a line per match with a paint in between, so this is the list's whole cost.
+    QWidget* viewport = V().viewport();
+    const int top = std::max(0, ItemRect(at).top());
+    if (top < viewport->height())
+        viewport->update(QRect(0, top, viewport->width(), viewport->height() - top));
 }
 
 void OwnerDrawComboList::RemoveItem(int32_t index)

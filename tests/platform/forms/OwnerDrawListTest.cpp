@@ -318,3 +318,36 @@ TEST_F(OwnerDrawListTest, ScrollBarsScrollWithoutMouseEventsOfTheList)
     EXPECT_EQ(downs, 0);
     EXPECT_EQ(ItemFromPoint(3, 1), list->TopIndex());
 }
+
+TEST_F(OwnerDrawListTest, AddingALineDrawsOnlyItAndTheLinesBelowIt)
+{
+    MakeList(4);
+    QCoreApplication::processEvents();
+    std::vector<int32_t> drawn;
+    auto conn = list->DrawItem.Connect([&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t, int32_t,
+                                           bool) { drawn.push_back(index); });
+    const struct {
+        const char* name;
+        std::optional<int32_t> at;
+        std::vector<int32_t> redrawn;
+    } cases[] = {
+        {"at the end, within the visible lines", std::nullopt, {4}},
+        {"before the second line", 1, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawn.clear();
+        list->AddItem(u"new"_s, 0, c.at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(drawn, c.redrawn);
+    }
+    // A list as long as its window: a line added below the visible ones draws no line at all.
+    for (int i = list->ListCount(); i < 10; ++i)
+        list->AddItem(u"more"_s, i);
+    QCoreApplication::processEvents();
+    drawn.clear();
+    list->AddItem(u"hidden"_s, 99);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(drawn.empty()) << drawn.size() << " lines drawn";
+    EXPECT_EQ(list->ListCount(), 11);
+}
