@@ -25,9 +25,13 @@ void DTab::SetIconIndex(int32_t index)
 
 void DTab::SetToolTipText(const QString& text)
 {
+    // A tool tip changes nothing on the bar: the tabs keep their places. (A page writes its
+    // status line here for every match.)
+    if (text == m_toolTip)
+        return;
     m_toolTip = text;
     if (m_owner)
-        m_owner->Refresh(*this);
+        m_owner->RefreshToolTip(*this);
 }
 
 void DTab::SetCanClose(bool canClose)

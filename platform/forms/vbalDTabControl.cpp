@@ -147,6 +147,13 @@ void vbalDTabControl::Refresh(const DTab& tab)
     Layout();
 }
 
+void vbalDTabControl::RefreshToolTip(const DTab& tab)
+{
+    const int position = m_bar ? m_tabs.PositionOf(&tab) : -1;
+    if (position >= 0)
+        m_bar->setTabToolTip(position, tab.ToolTipText());
+}
+
 void vbalDTabControl::CurrentChanged(int index)
 {
     if (m_changingTabs)

@@ -75,6 +75,7 @@ private:
     void Removed(int position, const std::shared_ptr<DTab>& tab);
     void Select(const DTab& tab);
     void Refresh(const DTab& tab);
+    void RefreshToolTip(const DTab& tab);
     void LayoutPanels();
 
     void CurrentChanged(int index);

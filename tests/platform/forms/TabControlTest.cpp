@@ -185,6 +185,21 @@ TEST_F(TabControlTest, UserClicksReportTabButtonAndShift)
     EXPECT_TRUE(log.filter(QRegularExpression(u"^click"_s)).isEmpty()) << log.join(u", "_s).toStdString();
 }
 
+TEST_F(TabControlTest, ATabsToolTipReachesTheBarWithoutMovingTheTabs)
+{
+    auto one = AddPage(u"Search1"_s);
+    auto two = AddPage(u"Search2"_s);
+    const QRect before = tabs->Bar()->tabRect(1);
+    two->SetToolTipText(u"module:1 match:20 show:20 a long description of the search condition"_s);
+    EXPECT_EQ(tabs->Bar()->tabToolTip(1), two->ToolTipText());
+    EXPECT_EQ(tabs->Bar()->tabToolTip(0), QString());
+    EXPECT_EQ(tabs->Bar()->tabRect(1), before);
+    two->SetCaption(u"A longer caption than before"_s);
+    EXPECT_GT(tabs->Bar()->tabRect(1).width(), before.width()) << "a caption still lays the bar out again";
+    EXPECT_EQ(tabs->Bar()->tabToolTip(1), two->ToolTipText());
+    (void)one;
+}
+
 TEST_F(TabControlTest, DisabledBarIgnoresTheUser)
 {
     auto one = AddPage(u"Search1"_s);
