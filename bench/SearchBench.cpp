@@ -34,6 +34,7 @@
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
 #include "ui/result_window/Page.h"
+#include "EndToEndBench.h"
 #include "RenderBench.h"
 #include "vbrt/DoEvents.h"
 #include "vbrt/Error.h"
@@ -490,6 +491,8 @@ int main(int argc, char** argv)
     page->mcolResult->Clear();
     if (QStringLiteral("render").contains(o.only))
         RenderScenario(page, many, o.repeat);
+    if (QStringLiteral("end to end").contains(o.only))
+        EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat);
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).
