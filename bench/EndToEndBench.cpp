@@ -118,15 +118,19 @@ void EndToEndScenario(const std::shared_ptr<host::HostVBE>& vbe, const std::shar
         lines.clear();
         vb::DoEvents();
         heapBefore = HeapInUse();
-        rssBefore = StatusKb("VmRSS:");
-        ResetPeak();
+        // The resident growth of the first run: later runs reuse what the first one freed.
+        if (r == 0) {
+            rssBefore = StatusKb("VmRSS:");
+            ResetPeak();
+        }
         firstDrawn = -1;
         clock.start();
         page->mobjTask->Run(1);
         runs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         firsts.push_back(firstDrawn < 0 ? -1.0 : static_cast<double>(firstDrawn) / 1e6);
         heapAfter = HeapInUse();
-        peak = StatusKb("VmHWM:");
+        if (r == 0)
+            peak = StatusKb("VmHWM:");
     }
     const qint64 matches = page->mcolResult->Count();
     const qint64 shown = page->mlstResultList->ListCount();
@@ -182,7 +186,8 @@ void EndToEndScenario(const std::shared_ptr<host::HostVBE>& vbe, const std::shar
                 repeat, endToEnd * 1000.0);
     std::printf("  first line drawn %.2f ms after the search's start (first run), %.2f ms (best run)\n", firsts.front(),
                 *std::min_element(firsts.begin(), firsts.end()));
-    std::printf("  memory per match: %.0f bytes held on the heap after the search, peak resident growth %.0f bytes\n",
+    std::printf("  memory per match: %.0f bytes held on the heap after the search, peak resident growth %.0f bytes "
+                "(first run)\n",
                 (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / n,
                 static_cast<double>(std::max<qint64>(peak - rssBefore, 0)) * 1024.0 / n);
     std::printf("  per match %.2f us: search %.2f us, rendering %.2f us (the rest), list and status line %.2f us "
