@@ -358,6 +358,7 @@ void vbalDTabControl::BarRelease(QMouseEvent& event)
         const bool same = tab == m_pressedTab.lock() && m_pressedButton == event.button();
         m_pressedTab.reset();
         m_pressedButton = Qt::NoButton;
+        m_clickedTab = same && event.button() == Qt::LeftButton ? tab : std::shared_ptr<DTab>();
         if (same)
             TabClick(tab, button, shift, float(p.x()), float(p.y()));
     } else if (m_outsidePressButton == event.button()) {
@@ -376,7 +377,17 @@ void vbalDTabControl::BarDoubleClick(QMouseEvent& event)
     m_pressedTab.reset();
     m_pressedButton = Qt::NoButton;
     m_outsidePressButton = Qt::NoButton;
-    if (const std::shared_ptr<DTab> tab = TabAt(event.position().toPoint()))
+    // A double click belongs to the tab its first click was on. When that click moved the tabs
+    // (a click on the new-tab tab inserts a tab where it was), the second one is a click of
+    // its own on whatever tab is under the mouse now.
+    const std::shared_ptr<DTab> tab = TabAt(event.position().toPoint());
+    const std::shared_ptr<DTab> clicked = m_clickedTab.lock();
+    m_clickedTab.reset();
+    if (tab && clicked && tab != clicked) {
+        BarPress(event);
+        return;
+    }
+    if (tab)
         TabDoubleClick(tab);
 }
 

@@ -99,6 +99,7 @@ private:
     int m_imageListener = 0;
     std::weak_ptr<DTab> m_selected;
     std::weak_ptr<DTab> m_pressedTab;
+    std::weak_ptr<DTab> m_clickedTab;  // of the last left click, for the double click after it
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     Qt::MouseButton m_outsidePressButton = Qt::NoButton;
     int m_changingTabs = 0;

@@ -262,3 +262,21 @@ TEST_F(PageManagerTest, WritingBarEnabledKeepsTheNewTabTabUnclosableAndTearDownR
     EXPECT_FALSE(pages->TabControl());
     EXPECT_THROW(pages->BarEnabled(), vb::Error) << "no tab control after TearDown";
 }
+
+TEST_F(PageManagerTest, ADoubleClickOnTheNewTabTabMakesAPageThatStays)
+{
+    // The user's double click: a click (which makes a page whose tab takes the new-tab tab's
+    // place under the mouse), then the double click itself on the same spot.
+    auto* bar = Tabs().Bar();
+    const QPoint at = bar->tabRect(0).center();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(PageKeys(), QStringList{"Search1"});
+    ASSERT_EQ(Tabs().Tabs().Item(1)->Key(), QStringLiteral("Search1"));
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(PageKeys(), QStringList{"Search1"}) << "the double click was meant for the new-tab tab";
+    EXPECT_EQ(TabKeys(), (QStringList{"Search1", "AddNewTab"}));
+    // A double click on the page's own tab still closes it.
+    DoubleClickTab(QStringLiteral("Search1"));
+    EXPECT_EQ(pages->mcolPages->Count(), 0);
+    EXPECT_EQ(Boxes(), 0) << BoxTexts();
+}
