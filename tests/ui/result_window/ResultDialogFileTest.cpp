@@ -4,6 +4,7 @@
 // document hands to the active page, and the status line a finished search leaves.
 #include "PageFixture.h"
 
+#include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
 #include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
@@ -240,17 +241,24 @@ TEST_F(ResultDialogFiles, KeysInTheTabBarGoToTheActivePage)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ResultDialogFiles, OptionsOpenModallyOverTheDocument)
+TEST_F(ResultDialogFiles, OptionsAndAboutOpenModallyOverTheDocument)
 {
-    int shown = 0;
-    vb::forms::SetModalHook([&](vb::forms::Form& form) {
-        ++shown;
-        EXPECT_EQ(&form, &frmOption::Instance());
-        EXPECT_EQ(form.Widget()->parentWidget(), Document().Widget()->window());
-        form.UnloadForm();
-    });
-    Choose(Document().mnuSetOption);
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(frmOption::Instance().IsLoaded());
+    const std::pair<std::shared_ptr<vb::forms::Menu>, vb::forms::Form*> items[] = {
+        {Document().mnuSetOption, &frmOption::Instance()},
+        {Document().mnuAbout, &frmAbout::Instance()},
+    };
+    for (const auto& [item, window] : items) {
+        SCOPED_TRACE(item->Name().toStdString());
+        int shown = 0;
+        vb::forms::SetModalHook([&](vb::forms::Form& form) {
+            ++shown;
+            EXPECT_EQ(&form, window);
+            EXPECT_EQ(form.Widget()->parentWidget(), Document().Widget()->window());
+            form.UnloadForm();
+        });
+        Choose(item);
+        EXPECT_EQ(shown, 1) << "shown modally";
+        EXPECT_FALSE(window->IsLoaded());
+    }
     EXPECT_TRUE(Boxes().empty());
 }
