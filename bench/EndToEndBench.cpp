@@ -1,4 +1,5 @@
 #include "EndToEndBench.h"
+#include "RegularCondition.h"
 
 #include "core/addin/Globals.h"
 #include "core/search/ResultCollection.h"
@@ -64,15 +65,7 @@ void EndToEndScenario(const std::shared_ptr<host::HostVBE>& vbe, const std::shar
 {
     repeat = std::max(repeat, 1);
     vb::MsgBoxSeam::Activate();  // an error box must not wait for a user here
-    GlobalSetting& g = *gobjSetting;
-    g.SetXSL(g.DefaultXSL());
-    g.mstrSearchStr = pattern;
-    g.menumMode = gsRegular;
-    g.menumArea = gsCurProject;
-    g.menumIgnoreComment = gsIncludeComment;
-    g.mblnMatchCase = true;
-    g.mblnWholeWord = false;
-    g.mblnRegSingleLine = false;
+    UseRegularCondition(pattern);
 
     // The result window as start-up makes it: the document in the host's tool window, the
     // page manager on its tab control, a page made as the search dialog makes one.
