@@ -1,4 +1,5 @@
 #include "RenderBench.h"
+#include "RegularCondition.h"
 
 #include "core/addin/Globals.h"
 #include "core/search/PositionInfo.h"
@@ -44,15 +45,7 @@ size_t HeapInUse()
 
 void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, int repeat)
 {
-    GlobalSetting& g = *gobjSetting;
-    g.SetXSL(g.DefaultXSL());
-    g.mstrSearchStr = pattern;
-    g.menumMode = gsRegular;
-    g.menumArea = gsCurProject;
-    g.menumIgnoreComment = gsIncludeComment;
-    g.mblnMatchCase = true;
-    g.mblnWholeWord = false;
-    g.mblnRegSingleLine = false;
+    UseRegularCondition(pattern);
 
     // The search alone, its results kept as a page keeps them.
     TaskManager& task = *page->mobjTask;
