@@ -173,17 +173,19 @@ TEST_F(ResultDialogCommands, ThePreviewItemsFollowEachOther)
 
 TEST_F(ResultDialogCommands, RepeatAndCancelAreOfferedAsThePageAndItsTaskAllow)
 {
-    auto page = [&] {
-        pages->AddNewPage();
-        return pages->ActivePage();
-    }();
+    pages->AddNewPage();
+    auto page = pages->ActivePage();
+    // Opens the result-options menu, notes what it offers and chooses `choose` (or nothing).
     std::vector<std::pair<bool, bool>> offered;  // repeat, cancel
-    AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
-        offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
-                             ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
-        return nullptr;
-    });
-    doc->PopupMenu();
+    auto open = [&](vb::forms::Menu* choose) {
+        AnswerPopups([&, choose](vb::forms::Menu&, QMenu& popup) {
+            offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
+                                 ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
+            return choose;
+        });
+        doc->PopupMenu();
+    };
+    open(nullptr);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], std::make_pair(false, false)) << "no search has run on the page";
 
@@ -194,12 +196,7 @@ TEST_F(ResultDialogCommands, RepeatAndCancelAreOfferedAsThePageAndItsTaskAllow)
     std::vector<bool> barDuringSearch;
     auto progress = page->mobjTask->OnProgress.Connect([&](bool&) {
         barDuringSearch.push_back(pages->BarEnabled());
-        AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
-            offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
-                                 ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
-            return doc->mnuCancelSearch.get();
-        });
-        doc->PopupMenu();
+        open(doc->mnuCancelSearch.get());
     });
     EXPECT_THROW(page->mobjTask->Run(1), vb::Error) << "a cancelled search ends with its cancel error";
     progress.Disconnect();
@@ -209,12 +206,7 @@ TEST_F(ResultDialogCommands, RepeatAndCancelAreOfferedAsThePageAndItsTaskAllow)
     EXPECT_TRUE(page->mobjTask->mblnCancel);
     EXPECT_TRUE(pages->BarEnabled());
 
-    AnswerPopups([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
-        offered.emplace_back(ActionOf(popup, doc->mnuRefreshResult)->isEnabled(),
-                             ActionOf(popup, doc->mnuCancelSearch)->isEnabled());
-        return nullptr;
-    });
-    doc->PopupMenu();
+    open(nullptr);
     EXPECT_EQ(offered.back(), std::make_pair(true, false)) << "after a search the page can repeat it";
 }
 

@@ -2,7 +2,7 @@
 // connects it: a search fills a page of the docked window, the user steps through it and the
 // code window shows each match, saves it as XML, switches the language and closes the tabs.
 // Screenshots of the window go to the build's screenshot folder.
-#include "CoreTest.h"
+#include "PageFixture.h"
 #include "support/SampleProject.h"
 
 #include "apps/host/CodeWindow.h"
@@ -10,41 +10,18 @@
 #include "apps/host/IdeOptions.h"
 #include "apps/host/MainFrame.h"
 #include "apps/host/ToolWindowDock.h"
-#include "core/addin/AddinServer.h"
-#include "core/addin/Connect.h"
-#include "core/addin/Globals.h"
-#include "core/search/ResultCollection.h"
-#include "core/search/TaskManager.h"
-#include "core/settings/GlobalSetting.h"
-#include "core/settings/LanguageManager.h"
-#include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
-#include "ui/result_window/ResultDialog.h"
 
 #include "forms/CommonDialogSeam.h"
-#include "forms/DTab.h"
-#include "forms/FormBase.h"
-#include "forms/Label.h"
 #include "forms/Menu.h"
-#include "forms/OwnerDrawComboList.h"
-#include "forms/vbalDTabControl.h"
-#include "host/HostAddIn.h"
-#include "host/HostAddins.h"
-#include "host/HostCodeModule.h"
-#include "host/HostCodePane.h"
-#include "host/HostVBComponent.h"
 #include "host/HostVBComponents.h"
-#include "host/HostVBE.h"
-#include "host/HostVBProject.h"
 #include "host/HostWindow.h"
 #include "msxml/DOMDocument.h"
 #include "msxml/IXMLDOMElement.h"
 #include "msxml/IXMLDOMNodeList.h"
-#include "vbrt/MsgBoxSeam.h"
 #include "win32/Acp.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -53,62 +30,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
-class ResultWindowInIde : public ::testing::Test {
+class ResultWindowInIde : public pagetest::PageTest {
 protected:
     void SetUp() override
     {
-        vb::MsgBoxSeam::Activate();
+        // The connection of the page tests, to the object model of a whole IDE.
+        addintest::AddinTest::SetUp();
         vb::forms::CommonDialogSeam::Activate();
         win32::SetACPForTesting(936);  // the sample's files are in code page 936
-        coretest::UseLanguage(1);
         ide = std::make_unique<ide::Ide>(host::HostFlavour::VB6);
         ide->Frame().resize(1100, 760);
         ide::IdeOptions options;
         options.paths << SampleProjectPath();
         ide->Start(options);
-        vbe = ide->Vbe();
-        // The add-in's classes come from the system linked into this program.
-        vbe->SetDocumentFactory([](const std::shared_ptr<vbide::AddIn>&, const QString& progId) {
-            host::ToolDocument doc;
-            auto object = AddinServer::Module().CreateInstance(progId);
-            if (auto* view = dynamic_cast<vb::forms::FormBase*>(object.get()))
-                doc.widget = view->Widget();
-            doc.object = object;
-            return doc;
-        });
-        entry = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
-        connect = std::dynamic_pointer_cast<Connect>(AddinServer::Module().CreateInstance(QStringLiteral("TrovexForVB6.Connect")));
-        QVariantList custom;
-        connect->AddinInstance_OnConnection(vbe, vbide::ext_cm_AfterStartup, entry, custom);
+        AttachHost(ide->Vbe());
+        ConnectAddin();
+        gobjLanguage()->Language = 1;
+        project = std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject());
         QCoreApplication::processEvents();
     }
 
     void TearDown() override
     {
         vb::forms::SetPopupMenuHook({});
-        if (connect) {
-            QVariantList custom;
-            connect->AddinInstance_OnDisconnection(vbide::ext_dm_UserClosed, custom);
-        }
-        connect.reset();
-        gobjConnect.reset();
-        gobjVBE.reset();
-        gobjResultWindow.reset();
-        entry.reset();
-        vbe.reset();
+        vb::forms::CommonDialogSeam::Reset();
+        PageTest::TearDown();
         ide.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         win32::SetACPForTesting(0);
-        coretest::UseLanguage(0);
-        vb::forms::CommonDialogSeam::Reset();
-        vb::MsgBoxSeam::Reset();
     }
-
-    ResultDialog& Document() const { return *std::dynamic_pointer_cast<ResultDialog>(gobjResultDoc); }
 
     ide::ToolWindowDock* Dock() const
     {
@@ -117,35 +71,17 @@ protected:
 
     std::shared_ptr<host::HostCodeModule> ModuleNamed(const QString& name) const
     {
-        for (const auto& c : std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject())->Components()->List())
-            if (c->Name() == name)
-                return c->Module();
-        return nullptr;
+        return std::dynamic_pointer_cast<host::HostVBComponent>(project->VBComponents()->Item(name))->Module();
     }
 
-    // A search into a new page, as the search dialog runs one: the condition in the settings,
-    // a new page, task type 1 on its task.
-    std::shared_ptr<Page> Search(const QString& text, gsArea area)
+    // A search into a new page, as the search dialog runs one with the search target "new tab".
+    std::shared_ptr<Page> SearchInNewPage(const std::shared_ptr<host::HostCodeModule>& from, const QString& text)
     {
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = text;
-        s.menumMode = gsCommon;
-        s.menumArea = area;
-        s.menumIgnoreComment = gsIncludeComment;
-        s.mblnMatchCase = false;
-        s.mblnWholeWord = false;
         gobjPageManager->AddNewPage();
         auto page = gobjPageManager->ActivePage();
-        page->mobjTask->Run(1);
+        Search(*page, from, text);
         QCoreApplication::processEvents();
         return page;
-    }
-
-    static QString ScreenshotPath(const QString& name)
-    {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).absoluteFilePath(name);
     }
 
     // Grabs the docked result window, checks that it is not blank and writes it.
@@ -179,9 +115,6 @@ protected:
     static QString SelectedText(ide::CodeWindow& view) { return view.Editor()->textCursor().selectedText(); }
 
     std::unique_ptr<ide::Ide> ide;
-    std::shared_ptr<host::HostVBE> vbe;
-    std::shared_ptr<host::HostAddIn> entry;
-    std::shared_ptr<Connect> connect;
     QTemporaryDir folder;
 };
 
@@ -196,10 +129,7 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     // From the code window of modMain, the whole project.
     auto main = ModuleNamed(QStringLiteral("modMain"));
     ASSERT_TRUE(main);
-    main->Pane()->Show();
-    main->Pane()->SetSelection(1, 1, 1, 1);
-    QCoreApplication::processEvents();
-    auto page = Search(QStringLiteral("Customer"), gsCurProject);
+    auto page = SearchInNewPage(main, QStringLiteral("Customer"));
     const int32_t matches = page->mcolResult->Count();
     ASSERT_GT(matches, 5);
     EXPECT_FALSE(Dock()->isHidden()) << "the first match shows the result window";
@@ -208,7 +138,6 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
         << page->mobjLabel->Caption().toStdString();
     EXPECT_EQ(page->mobjTab->Caption(), QStringLiteral("Search 'Customer'"));
     EXPECT_TRUE(gobjPageManager->BarEnabled());
-    for (const auto& b : vb::MsgBoxSeam::Shown()) fprintf(stderr, "BOX %s\n", qPrintable(b.prompt));
 
     // Stepping: each match is selected in its code window.
     for (int i = 0; i < 3; ++i) {
@@ -245,7 +174,7 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     // In Chinese: the menus at once, the next page's name, the status line of its search.
     gobjLanguage()->Language = 0;
     gobjLanguage()->UpdateAllUI();
-    auto chinese = Search(QStringLiteral("北京"), gsCurProject);
+    auto chinese = SearchInNewPage(main, QStringLiteral("北京"));
     EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
     EXPECT_EQ(chinese->mcolResult->Count(), 3);
     EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
@@ -268,5 +197,5 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     EXPECT_EQ(gobjPageManager->mcolPages->Count(), 0);
     EXPECT_EQ(Document().TabControl()->Tabs().Count(), 1);
     EXPECT_TRUE(Dock()->isHidden()) << "Close all tabs closes the result window";
-    EXPECT_TRUE(vb::MsgBoxSeam::Shown().empty()) << vb::MsgBoxSeam::Shown().front().prompt.toStdString();
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front().prompt.toStdString();
 }
