@@ -116,6 +116,8 @@ void Page::LocateNextResult()
 {
     if (mblnLocatingNext)
         return;
+    // Locating yields to the message loop, where the page's tab may be closed.
+    const std::shared_ptr<Page> self = shared_from_this();
     BusyFlag busy(mblnLocatingNext);
     vb::forms::OwnerDrawComboList& list = vb::Obj(mlstResultList);
     const int32_t n = list.ListIndex() + 1;
@@ -128,6 +130,8 @@ void Page::LocatePrevResult()
 {
     if (mblnLocatingPrev)
         return;
+    // Locating yields to the message loop, where the page's tab may be closed.
+    const std::shared_ptr<Page> self = shared_from_this();
     BusyFlag busy(mblnLocatingPrev);
     vb::forms::OwnerDrawComboList& list = vb::Obj(mlstResultList);
     const int32_t n = list.ListIndex() - 1;
