@@ -138,11 +138,15 @@ void Page::LocatePrevResult()
 
 void Page::ProcessKeyDown(int16_t& KeyCode, int16_t /*Shift*/)
 {
+    // The key is done here: the document previews the list's keys and hands them to the page,
+    // and the list's own handler must not hide or locate a second time.
     switch (KeyCode) {
     case vbKeyEscape:
+        KeyCode = 0;
         vb::Obj(gobjResultWindow).SetVisible(false);
         break;
     case vbKeyReturn:
+        KeyCode = 0;
         LocateSelectedResult();
         break;
     default:
@@ -299,12 +303,7 @@ void Page::mobjTask_TaskBegin(int32_t TaskType)
 
 void Page::mobjLabel_MouseDown(int16_t Button)
 {
-    vb::CatchAll(
-        [Button] {
-            if (Button == vbRightButton)
-                vb::Obj(gobjResultDoc).PopupMenu();
-        },
-        ShowErr);
+    ContextMenu(Button);
 }
 
 void Page::mlstResultList_DblClick()
@@ -318,6 +317,11 @@ void Page::mlstResultList_KeyDown(int16_t& KeyCode, int16_t Shift)
 }
 
 void Page::mlstResultList_MouseDown(int16_t Button)
+{
+    ContextMenu(Button);
+}
+
+void Page::ContextMenu(int16_t Button)
 {
     vb::CatchAll(
         [Button] {
