@@ -151,6 +151,9 @@ TEST_P(SearchRoadTest, SelectSearchHoverAndLand)
     QCoreApplication::processEvents();  // the window system makes the shown dialog the active one
     QWidget* dialog = ShownWindow(QString::fromUtf8(GetParam().dialogTitle));
     ASSERT_NE(dialog, nullptr);
+    // Over the IDE's main window, in front of it.
+    EXPECT_EQ(dialog->parentWidget(), &ide->Frame());
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     QComboBox* search = dialog->findChildren<QComboBox*>().value(0);
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->lineEdit()->text(), QStringLiteral("basket"));

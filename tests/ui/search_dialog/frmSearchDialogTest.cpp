@@ -572,6 +572,17 @@ TEST_F(SearchDialogTest, ScreenshotsInBothLanguages)
         EXPECT_EQ(image.width(), 6360 / 15);
         EXPECT_EQ(image.height(), 2535 / 15);
         EXPECT_TRUE(image.save(ScreenshotPath(language ? u"search-dialog-en-idle"_s : u"search-dialog-zh-idle"_s)));
+        // The popup menu as it opens.
+        QImage menu;
+        vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+            popup.adjustSize();
+            menu = popup.grab().toImage();
+            return nullptr;
+        });
+        QTest::mouseClick(dialog.Widget(), Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        vb::forms::SetPopupMenuHook({});
+        ASSERT_FALSE(menu.isNull());
+        EXPECT_TRUE(menu.save(ScreenshotPath(language ? u"search-dialog-en-popup"_s : u"search-dialog-zh-popup"_s)));
         dialog.UnloadForm(vb::forms::vbFormCode);
     }
     gobjLanguage()->Language = 1;
