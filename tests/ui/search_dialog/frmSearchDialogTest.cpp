@@ -498,9 +498,11 @@ TEST_F(SearchDialogTest, KeysPopupAndClosing)
     browser::BrowserSeam::Reset();
     EXPECT_TRUE(dialog.Visible());
 
-    // The popup shows the current result target, also after someone else changed it.
+    // The popup shows the current result target, also after the result window's tab menu
+    // changed it.
     for (int32_t target : {0, 1, 0}) {
-        gobjSetting->menumSearchTo = target;
+        (target == 0 ? Document().mnuToNewTab : Document().mnuToCurTab)->Click();
+        ASSERT_EQ(gobjSetting->menumSearchTo, target);
         bool newTab = false, curTab = false;
         vb::forms::Menu* choose = target == 0 ? dialog.mnuToCurTab.get() : dialog.mnuToNewTab.get();
         vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) {
