@@ -276,6 +276,7 @@ TEST_F(SearchDialogTest, WhileASearchRunsOnlyCancelIsEnabled)
         EXPECT_TRUE(dialog.cmdCancel->Visible());
         EXPECT_TRUE(dialog.cmdCancel->Enabled());
         EXPECT_EQ(dialog.lblCurModule->Caption(), u"Fruit"_s);
+        EXPECT_TRUE(dialog.Widget()->grab().save(ScreenshotPath(u"search-dialog-en-running"_s)));
         // Showing the dialog again leaves the search text alone.
         Select(m, 2, 1, 2, 2);
         dialog.ShowEx();
