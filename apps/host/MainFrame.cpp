@@ -90,10 +90,13 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
 
     // A maximised code window adds its title to the frame's ("... - [Module1 (Code)]"), as the
     // host's frame does; the model's caption is always the frame's title.
-    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+    // The title as it stands now, not the signal's: while a code window is maximised, setting
+    // a title sets it again with " - [...]" inside the first setting, and the first signal then
+    // comes late with the title without it, which would start the round over and over.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString&) {
         if (auto vbe = m_vbe.lock())
-            if (vbe->Main()->Caption() != title)
-                vbe->Main()->SetCaption(title);
+            if (vbe->Main()->Caption() != windowTitle())
+                vbe->Main()->SetCaption(windowTitle());
     });
 
     m_windowChanged = vbe->WindowChanged.Connect([this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) {

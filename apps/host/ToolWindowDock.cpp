@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMainWindow>
 
 namespace ide {
 
@@ -33,6 +34,27 @@ ToolWindowDock::~ToolWindowDock()
     Release();
 }
 
+QSize ToolWindowDock::sizeHint() const
+{
+    return QDockWidget::sizeHint().expandedTo(QSize(StartWidth, StartHeight));
+}
+
+void ToolWindowDock::GiveStartSize()
+{
+    // Once, the first time it is shown docked; later the user's size stays.
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    if (m_sized || !frame || isFloating())
+        return;
+    m_sized = true;
+    const Qt::DockWidgetArea area = frame->dockWidgetArea(this);
+    if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+        if (height() < StartHeight)
+            frame->resizeDocks({this}, {StartHeight}, Qt::Vertical);
+    } else if (area != Qt::NoDockWidgetArea && width() < StartWidth) {
+        frame->resizeDocks({this}, {StartWidth}, Qt::Horizontal);
+    }
+}
+
 void ToolWindowDock::ShowModel()
 {
     setWindowTitle(m_window->Caption());
@@ -43,6 +65,7 @@ void ToolWindowDock::ShowModel()
     if (visible) {
         show();
         raise();
+        GiveStartSize();
     } else {
         hide();
     }

@@ -27,13 +27,22 @@ public:
     // The window is gone from the model: give the document back and go.
     void Release();
 
+    // A document lays out its controls itself and asks for no size: docked, the window starts
+    // at least this big, as the host's tool windows do, and the user sizes it from there.
+    static constexpr int StartWidth = 320;
+    static constexpr int StartHeight = 200;
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void GiveStartSize();
+
     std::shared_ptr<host::HostWindow> m_window;
     QPointer<QWidget> m_document;
     bool m_fromModel = false;
+    bool m_sized = false;
 };
 
 }  // namespace ide

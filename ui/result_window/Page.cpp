@@ -138,11 +138,15 @@ void Page::LocatePrevResult()
 
 void Page::ProcessKeyDown(int16_t& KeyCode, int16_t /*Shift*/)
 {
+    // The key is done here: the document previews the list's keys and hands them to the page,
+    // and the list's own handler must not hide or locate a second time.
     switch (KeyCode) {
     case vbKeyEscape:
+        KeyCode = 0;
         vb::Obj(gobjResultWindow).SetVisible(false);
         break;
     case vbKeyReturn:
+        KeyCode = 0;
         LocateSelectedResult();
         break;
     default:

@@ -66,7 +66,8 @@ public:
     // while the same kind of locate runs returns at once. Errors go to the caller.
     void LocateNextResult();
     void LocatePrevResult();
-    // Esc hides the result tool window; Enter locates the selected line's match.
+    // Esc hides the result tool window; Enter locates the selected line's match. Both keys
+    // are then set to 0, so that nobody handles them again; other keys are left alone.
     void ProcessKeyDown(int16_t& KeyCode, int16_t Shift);
     // The result document's controls, which hold the page's three controls.
     vb::forms::ControlCollection& Controls();

@@ -75,6 +75,8 @@ TEST_F(IdeToolWindows, VisibleBothWays)
     EXPECT_FALSE(dock->isHidden());
     EXPECT_TRUE(document->Widget()->isVisible());
     EXPECT_EQ(document->shown, 1) << "the document hears that it is shown";
+    QCoreApplication::processEvents();
+    EXPECT_GE(dock->height(), ide::ToolWindowDock::StartHeight) << "a document that asks for no size is not squeezed shut";
     EXPECT_EQ(win32::GetParent(document->hWnd()), win32::HandleFromWidget(dock));
     EXPECT_EQ(win32::GetParent(win32::HandleFromWidget(dock)), win32::HandleFromWidget(&frame));
     window->SetVisible(false);

@@ -176,9 +176,16 @@ TEST_F(IdeTest, MaximisedCodeWindowTitlesTheFrameAndTheModelFollows)
     EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
     EXPECT_EQ(win32::FindWindowA("wndclass_desked_gsk", Ansi(ide->Vbe()->MainWindow()->Caption()).constData()),
               win32::HandleFromWidget(&frame));
+    // A new title while the code window stays maximised (another project opens, or the model
+    // is given a caption) keeps one "- [...]" and the model still follows the frame.
+    AddProject("Project2", {{"Module2", vbide::vbext_ct_StdModule, {"' two"}}});
+    ide->Vbe()->Main()->SetCaption("Renamed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle(), "Renamed - [Project1 - Module1 (Code)]");
+    EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
     pane->Window()->SetWindowState(vbide::vbext_ws_Normal);
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame.windowTitle(), "Project1 - Microsoft Visual Basic [design]");
+    EXPECT_EQ(frame.windowTitle(), "Renamed");
     EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
 }
 

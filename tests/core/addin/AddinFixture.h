@@ -73,7 +73,16 @@ public:
         vb::MsgBoxSeam::Activate();
         coretest::UseLanguage(0);
         vb::Try([] { vb::DeleteSetting(GlobalSetting::AppName, GlobalSetting::SectionName); });
-        vbe = host::HostVBE::Create(host::HostFlavour::VB6);
+        AttachHost(host::HostVBE::Create(host::HostFlavour::VB6));
+        connect = NewConnect();
+    }
+
+    // Makes `host` the host the add-in connects to: its tool-window documents come from the
+    // add-in's class table and its add-in list knows the add-in (a test may hand it the object
+    // model of a whole stand-in IDE before it connects).
+    void AttachHost(const std::shared_ptr<host::HostVBE>& host)
+    {
+        vbe = host;
         vbe->SetDocumentFactory([](const std::shared_ptr<vbide::AddIn>&, const QString& progId) {
             host::ToolDocument doc;
             auto object = AddinServer::Module().CreateInstance(progId);
@@ -83,7 +92,6 @@ public:
             return doc;
         });
         entry = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
-        connect = NewConnect();
     }
 
     void TearDown() override

@@ -1,57 +1,31 @@
 // The painter of a result page's list, on a page of the connected add-in whose matches come
 // from real searches in the stand-in host: every drawn line is compared pixel for pixel with
-// the segments the line must show, drawn straight with Qt in the fonts the painter is to make
-// from the list's font (normal and bold, -MulDiv(points, dpi, 72) pixels high).
+// the segments the line must show (PainterReference.h).
 #include "PageFixture.h"
+#include "PainterReference.h"
 
-#include "core/search/ResultCollection.h"
-#include "core/search/TaskManager.h"
-#include "ui/filter/FilterManager.h"
 #include "ui/result_window/ListPainter.h"
-#include "ui/result_window/Page.h"
-#include "ui/result_window/ResultDialog.h"
 
-#include "core/support/vbide/CodePane.h"
-#include "forms/DTab.h"
-#include "forms/OwnerDrawComboList.h"
-#include "forms/OwnerDrawListView.h"
-#include "forms/PictureBox.h"
-#include "forms/StdFont.h"
-#include "host/HostCodeModule.h"
-#include "host/HostCodePane.h"
-#include "host/HostVBComponent.h"
-#include "host/HostVBProject.h"
-#include "vbrt/Conversions.h"
+#include "core/support/ObjStat.h"
 #include "win32/Acp.h"
 #include "win32/Gdi.h"
 #include "win32/WindowFunctions.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPalette>
-#include <QDir>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace paintertest;
 
 namespace {
-
-// What a piece of a line is: the part before the code line, the code line around the match,
-// the match, or a whole line whose code line is not in it.
-enum class Kind { Prefix, Code, Match, Whole };
-
-struct Segment {
-    Kind kind;
-    QString text;
-};
 
 // A style sheet that leaves the code line out of the rendered text.
 const QString NoLineSheet = uR"(<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>
@@ -82,24 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
         page->mobjPanel->Move(0, 0, 820 * 15, 300 * 15);
         ASSERT_GT(list->View()->viewport()->width(), 700);
-        MakeFonts();
-    }
-
-    // The fonts the painter is to draw with: the list's font, normal and bold.
-    void MakeFonts()
-    {
-        const vb::forms::StdFont f = vb::forms::StdFont::FromFont(list->Font());
-        for (bool bold : {false, true}) {
-            win32::LOGFONTA lf;
-            lf.lfHeight = -win32::MulDiv(vb::CInt(f.Size), list->View()->viewport()->logicalDpiY(), 72);
-            lf.lfWeight = bold ? win32::FW_BOLD : win32::FW_NORMAL;
-            lf.lfCharSet = static_cast<win32::BYTE>(f.Charset);
-            const QByteArray face = win32::ToAnsi(f.Name);
-            std::memcpy(lf.lfFaceName, face.constData(), std::min<int>(face.size(), win32::LF_FACESIZE - 1));
-            const win32::HFONT h = win32::CreateFontIndirectA(&lf);
-            (bold ? boldFont : normalFont) = win32::FontFromHandle(h);
-            win32::DeleteObject(h);
-        }
+        reference.emplace(*list);
     }
 
     void AddModule(const QStringList& lines) { module = PageTest::AddModule(u"Module1"_s, lines); }
@@ -108,7 +65,7 @@ protected:
     // The list as it paints now, after the messages the painting posted.
     QImage Grab()
     {
-        QImage image = list->View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image = reference->Grab();
         QCoreApplication::processEvents();
         return image;
     }
@@ -118,55 +75,20 @@ protected:
         return static_cast<int32_t>(win32::SendMessageA(list->hWnd(), win32::LB_GETHORIZONTALEXTENT, 0, 0));
     }
 
-    // Width of the segments, as the painter measures them.
-    int Width(const std::vector<Segment>& segments) const
-    {
-        int w = 0;
-        for (const Segment& s : segments)
-            w += QFontMetrics(s.kind == Kind::Match ? boldFont : normalFont, list->View()->viewport())
-                     .horizontalAdvance(s.text);
-        return w;
-    }
-
-    // Line `index` as it must look: its background, then the segments from 5 pixels in, each
-    // on the background colour in its font and colour.
+    int Width(const std::vector<Segment>& segments) const { return reference->Width(segments); }
     QImage Expected(int index, bool selected, const std::vector<Segment>& segments) const
     {
-        const QRect r = list->ItemRect(index);
-        QImage image(r.size(), QImage::Format_RGB32);
-        const QColor back = win32::ColorFromColorref(win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHT : win32::COLOR_WINDOW));
-        const QColor text = win32::ColorFromColorref(win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHTTEXT : win32::COLOR_WINDOWTEXT));
-        image.fill(back);
-        QPainter p(&image);
-        int x = 5;
-        for (const Segment& s : segments) {
-            const QFont& font = s.kind == Kind::Match ? boldFont : normalFont;
-            const QFontMetrics fm(font, list->View()->viewport());
-            p.setFont(font);
-            p.fillRect(QRect(x, 0, fm.horizontalAdvance(s.text), fm.height()), back);
-            p.setPen(s.kind == Kind::Prefix && !selected ? QColor(0, 64, 64) : text);
-            p.drawText(QPoint(x, fm.ascent()), s.text);
-            x += fm.horizontalAdvance(s.text);
-        }
-        return image;
+        return reference->Expected(index, selected, segments);
     }
-
-    // Pixels of line `index` in `actual` that differ from `expected`.
     int Differences(const QImage& actual, int index, const QImage& expected) const
     {
-        const QRect r = list->ItemRect(index);
-        int n = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < std::min(expected.width(), actual.width() - r.left()); ++x)
-                n += actual.pixel(r.left() + x, r.top() + y) != expected.pixel(x, y);
-        return n;
+        return reference->Differences(actual, index, expected);
     }
 
     std::shared_ptr<Page> page;
     std::shared_ptr<host::HostCodeModule> module;
     std::shared_ptr<vb::forms::OwnerDrawComboList> list;
-    QFont normalFont;
-    QFont boldFont;
+    std::optional<LineReference> reference;
 };
 
 struct LineCase {

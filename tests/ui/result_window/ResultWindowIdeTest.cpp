@@ -1,0 +1,272 @@
+// The result window in the stand-in IDE, offscreen, with the add-in connected as the host
+// connects it: a search fills a page of the docked window, the user steps through it and the
+// code window shows each match, saves it as XML, switches the language and closes the tabs.
+// Screenshots of the window go to the build's screenshot folder.
+#include "CoreTest.h"
+#include "support/SampleProject.h"
+
+#include "apps/host/CodeWindow.h"
+#include "apps/host/Ide.h"
+#include "apps/host/IdeOptions.h"
+#include "apps/host/MainFrame.h"
+#include "apps/host/ToolWindowDock.h"
+#include "core/addin/AddinServer.h"
+#include "core/addin/Connect.h"
+#include "core/addin/Globals.h"
+#include "core/search/ResultCollection.h"
+#include "core/search/TaskManager.h"
+#include "core/settings/GlobalSetting.h"
+#include "core/settings/LanguageManager.h"
+#include "ui/result_window/Page.h"
+#include "ui/result_window/PageCollection.h"
+#include "ui/result_window/PageManager.h"
+#include "ui/result_window/ResultDialog.h"
+
+#include "forms/CommonDialogSeam.h"
+#include "forms/DTab.h"
+#include "forms/FormBase.h"
+#include "forms/Label.h"
+#include "forms/Menu.h"
+#include "forms/OwnerDrawComboList.h"
+#include "forms/vbalDTabControl.h"
+#include "host/HostAddIn.h"
+#include "host/HostAddins.h"
+#include "host/HostCodeModule.h"
+#include "host/HostCodePane.h"
+#include "host/HostVBComponent.h"
+#include "host/HostVBComponents.h"
+#include "host/HostVBE.h"
+#include "host/HostVBProject.h"
+#include "host/HostWindow.h"
+#include "msxml/DOMDocument.h"
+#include "msxml/IXMLDOMElement.h"
+#include "msxml/IXMLDOMNodeList.h"
+#include "vbrt/MsgBoxSeam.h"
+#include "win32/Acp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResultWindowInIde : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vb::MsgBoxSeam::Activate();
+        vb::forms::CommonDialogSeam::Activate();
+        win32::SetACPForTesting(936);  // the sample's files are in code page 936
+        coretest::UseLanguage(1);
+        ide = std::make_unique<ide::Ide>(host::HostFlavour::VB6);
+        ide->Frame().resize(1100, 760);
+        ide::IdeOptions options;
+        options.paths << SampleProjectPath();
+        ide->Start(options);
+        vbe = ide->Vbe();
+        // The add-in's classes come from the system linked into this program.
+        vbe->SetDocumentFactory([](const std::shared_ptr<vbide::AddIn>&, const QString& progId) {
+            host::ToolDocument doc;
+            auto object = AddinServer::Module().CreateInstance(progId);
+            if (auto* view = dynamic_cast<vb::forms::FormBase*>(object.get()))
+                doc.widget = view->Widget();
+            doc.object = object;
+            return doc;
+        });
+        entry = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
+        connect = std::dynamic_pointer_cast<Connect>(AddinServer::Module().CreateInstance(QStringLiteral("TrovexForVB6.Connect")));
+        QVariantList custom;
+        connect->AddinInstance_OnConnection(vbe, vbide::ext_cm_AfterStartup, entry, custom);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        vb::forms::SetPopupMenuHook({});
+        if (connect) {
+            QVariantList custom;
+            connect->AddinInstance_OnDisconnection(vbide::ext_dm_UserClosed, custom);
+        }
+        connect.reset();
+        gobjConnect.reset();
+        gobjVBE.reset();
+        gobjResultWindow.reset();
+        entry.reset();
+        vbe.reset();
+        ide.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        win32::SetACPForTesting(0);
+        coretest::UseLanguage(0);
+        vb::forms::CommonDialogSeam::Reset();
+        vb::MsgBoxSeam::Reset();
+    }
+
+    ResultDialog& Document() const { return *std::dynamic_pointer_cast<ResultDialog>(gobjResultDoc); }
+
+    ide::ToolWindowDock* Dock() const
+    {
+        return ide->Frame().DockOf(std::dynamic_pointer_cast<host::HostWindow>(gobjResultWindow));
+    }
+
+    std::shared_ptr<host::HostCodeModule> ModuleNamed(const QString& name) const
+    {
+        for (const auto& c : std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject())->Components()->List())
+            if (c->Name() == name)
+                return c->Module();
+        return nullptr;
+    }
+
+    // A search into a new page, as the search dialog runs one: the condition in the settings,
+    // a new page, task type 1 on its task.
+    std::shared_ptr<Page> Search(const QString& text, gsArea area)
+    {
+        GlobalSetting& s = *gobjSetting;
+        s.mstrSearchStr = text;
+        s.menumMode = gsCommon;
+        s.menumArea = area;
+        s.menumIgnoreComment = gsIncludeComment;
+        s.mblnMatchCase = false;
+        s.mblnWholeWord = false;
+        gobjPageManager->AddNewPage();
+        auto page = gobjPageManager->ActivePage();
+        page->mobjTask->Run(1);
+        QCoreApplication::processEvents();
+        return page;
+    }
+
+    static QString ScreenshotPath(const QString& name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(dir);
+        return QDir(dir).absoluteFilePath(name);
+    }
+
+    // Grabs the docked result window, checks that it is not blank and writes it.
+    void Shoot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QImage image = Dock()->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 8) << "the window shows hardly anything";
+        EXPECT_TRUE(image.save(ScreenshotPath(name)));
+    }
+
+    // The popup menu of `open`, shown for a moment and grabbed, then dismissed.
+    void ShootMenu(const QString& name, const std::function<void()>& open)
+    {
+        vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+            popup.popup(Document().Widget()->mapToGlobal(QPoint(40, 40)));
+            QCoreApplication::processEvents();
+            popup.grab().save(ScreenshotPath(name));
+            popup.hide();
+            return nullptr;
+        });
+        open();
+        vb::forms::SetPopupMenuHook({});
+    }
+
+    static QString SelectedText(ide::CodeWindow& view) { return view.Editor()->textCursor().selectedText(); }
+
+    std::unique_ptr<ide::Ide> ide;
+    std::shared_ptr<host::HostVBE> vbe;
+    std::shared_ptr<host::HostAddIn> entry;
+    std::shared_ptr<Connect> connect;
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses)
+{
+    ASSERT_TRUE(gobjResultWindow);
+    ASSERT_NE(Dock(), nullptr);
+    EXPECT_TRUE(Dock()->isHidden()) << "the result window waits for the first match";
+
+    // From the code window of modMain, the whole project.
+    auto main = ModuleNamed(QStringLiteral("modMain"));
+    ASSERT_TRUE(main);
+    main->Pane()->Show();
+    main->Pane()->SetSelection(1, 1, 1, 1);
+    QCoreApplication::processEvents();
+    auto page = Search(QStringLiteral("Customer"), gsCurProject);
+    const int32_t matches = page->mcolResult->Count();
+    ASSERT_GT(matches, 5);
+    EXPECT_FALSE(Dock()->isHidden()) << "the first match shows the result window";
+    EXPECT_EQ(page->mlstResultList->ListCount(), matches);
+    EXPECT_TRUE(page->mobjLabel->Caption().contains(QStringLiteral(" match:%1 show:%1 ").arg(matches)))
+        << page->mobjLabel->Caption().toStdString();
+    EXPECT_EQ(page->mobjTab->Caption(), QStringLiteral("Search 'Customer'"));
+    EXPECT_TRUE(gobjPageManager->BarEnabled());
+    for (const auto& b : vb::MsgBoxSeam::Shown()) fprintf(stderr, "BOX %s\n", qPrintable(b.prompt));
+
+    // Stepping: each match is selected in its code window.
+    for (int i = 0; i < 3; ++i) {
+        page->LocateNextResult();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page->mlstResultList->ListIndex(), i);
+        auto match = page->mcolResult->Item(page->mlstResultList->ItemData(i));
+        auto pane = std::dynamic_pointer_cast<host::HostCodePane>(vbe->ActiveCodePane());
+        ASSERT_TRUE(pane);
+        ide::CodeWindow* view = ide->Frame().CodeWindowOf(pane);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(SelectedText(*view).toLower(), QStringLiteral("customer")) << "match " << i + 1;
+    }
+    Shoot(QStringLiteral("resultwindow-en-search.png"));
+    ShootMenu(QStringLiteral("resultwindow-en-resultmenu.png"), [&] { Document().PopupMenu(); });
+    ShootMenu(QStringLiteral("resultwindow-en-tabmenu.png"), [&] {
+        auto* bar = Document().TabControl()->Bar();
+        QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(0).center());
+    });
+
+    // Save As and the file read back.
+    const QString file = folder.filePath(QStringLiteral("result.xml"));
+    vb::forms::CommonDialogSeam::QueueFileName(file);
+    vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) { return Document().mnuSaveAs.get(); });
+    Document().PopupMenu();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    msxml::DOMDocument xml;
+    ASSERT_TRUE(xml.loadXML(QString::fromUtf8(saved.readAll())));
+    ASSERT_TRUE(xml.documentElement());
+    EXPECT_EQ(xml.documentElement()->nodeName(), QStringLiteral("SearchResult"));
+    EXPECT_EQ(xml.documentElement()->childNodes()->length(), matches);
+
+    // In Chinese: the menus at once, the next page's name, the status line of its search.
+    gobjLanguage()->Language = 0;
+    gobjLanguage()->UpdateAllUI();
+    auto chinese = Search(QStringLiteral("北京"), gsCurProject);
+    EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
+    EXPECT_EQ(chinese->mcolResult->Count(), 3);
+    EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    Shoot(QStringLiteral("resultwindow-zh-search.png"));
+    ShootMenu(QStringLiteral("resultwindow-zh-resultmenu.png"), [&] { Document().PopupMenu(); });
+    ShootMenu(QStringLiteral("resultwindow-zh-tabmenu.png"), [&] {
+        auto* bar = Document().TabControl()->Bar();
+        QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(1).center());
+    });
+
+    // Closing: the tab menu closes the selected tab, then all of them and the window.
+    vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) { return Document().mnuCloseTab.get(); });
+    auto* bar = Document().TabControl()->Bar();
+    QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(1).center());
+    EXPECT_EQ(gobjPageManager->mcolPages->Count(), 1);
+    EXPECT_EQ(gobjPageManager->ActivePage(), page);
+    vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) { return Document().mnuCloseAllTabs.get(); });
+    QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(0).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gobjPageManager->mcolPages->Count(), 0);
+    EXPECT_EQ(Document().TabControl()->Tabs().Count(), 1);
+    EXPECT_TRUE(Dock()->isHidden()) << "Close all tabs closes the result window";
+    EXPECT_TRUE(vb::MsgBoxSeam::Shown().empty()) << vb::MsgBoxSeam::Shown().front().prompt.toStdString();
+}
