@@ -489,7 +489,7 @@ int main(int argc, char** argv)
     }
     page->mcolResult->Clear();
     if (QStringLiteral("render").contains(o.only))
-        RenderScenario(page, many, o.repeat);
+        RenderScenario(page, many, o.repeat, Best);
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).

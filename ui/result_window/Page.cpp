@@ -303,12 +303,7 @@ void Page::mobjTask_TaskBegin(int32_t TaskType)
 
 void Page::mobjLabel_MouseDown(int16_t Button)
 {
-    vb::CatchAll(
-        [Button] {
-            if (Button == vbRightButton)
-                vb::Obj(gobjResultDoc).PopupMenu();
-        },
-        ShowErr);
+    ContextMenu(Button);
 }
 
 void Page::mlstResultList_DblClick()
@@ -322,6 +317,11 @@ void Page::mlstResultList_KeyDown(int16_t& KeyCode, int16_t Shift)
 }
 
 void Page::mlstResultList_MouseDown(int16_t Button)
+{
+    ContextMenu(Button);
+}
+
+void Page::ContextMenu(int16_t Button)
 {
     vb::CatchAll(
         [Button] {
