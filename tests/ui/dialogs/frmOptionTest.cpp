@@ -156,6 +156,10 @@ TEST_F(OptionsDialog, OpensOnGeneralWithEveryValueLoadedAndTheEditorBound)
         EXPECT_EQ(d.lbl灵敏度->ToolTipText(), d.Slider灵敏度->Text());
         EXPECT_EQ(Editor(d).Manager(), manager);
         EXPECT_EQ(Editor(d).List()->topLevelItemCount(), manager->Hotkeys().Count());
+        // Neither OK nor Cancel answers Enter or Esc.
+        QTest::keyClick(d.txt预览行数->LineEdit(), Qt::Key_Return);
+        QTest::keyClick(d.txt预览行数->LineEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(d.IsLoaded() && d.Visible());
         d.SSTab设定->SetTab(frmOption::TabLanguage);  // closed on another tab
         Click(*d.cmd取消);
     });
