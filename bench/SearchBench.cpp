@@ -34,6 +34,7 @@
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
 #include "ui/result_window/Page.h"
+#include "RenderBench.h"
 #include "vbrt/DoEvents.h"
 #include "vbrt/Error.h"
 #include "vbscript/RegExp.h"
@@ -487,6 +488,8 @@ int main(int argc, char** argv)
         Line(s.name, corpus.lines, matches[i], seconds[i]);
     }
     page->mcolResult->Clear();
+    if (QStringLiteral("render").contains(o.only))
+        RenderScenario(page, many, o.repeat);
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).

@@ -6,6 +6,8 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/vbide/CommandBarControl.h"
 #include "core/support/vbide/Window.h"
+#include "ui/result_window/Page.h"
+#include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/frmSearchDialog.h"
 
 #include "com/Activation.h"
@@ -29,7 +31,10 @@ HotkeyProxy::HotkeyProxy()
                                               : nullptr);
         });
     PublishMethod(QStringLiteral("ShowSearchDialog"), &HotkeyProxy::ShowSearchDialog);
+    PublishMethod(QStringLiteral("LocatePrevResult"), &HotkeyProxy::LocatePrevResult);
+    PublishMethod(QStringLiteral("LocateNextResult"), &HotkeyProxy::LocateNextResult);
     PublishMethod(QStringLiteral("ShowResultList"), &HotkeyProxy::ShowResultList);
+    PublishMethod(QStringLiteral("RefreshResult"), &HotkeyProxy::RefreshResult);
 
     SetManager(com::CreateObjectAs<keyloom::IHotkeyManager>(QStringLiteral("Keyloom.HotkeyManager")));
     for (const Command& c : Commands) {
@@ -60,6 +65,21 @@ void HotkeyProxy::SetManager(const std::shared_ptr<keyloom::IHotkeyManager>& man
 void HotkeyProxy::ShowSearchDialog()
 {
     frmSearchDialog::Instance().ShowEx();
+}
+
+void HotkeyProxy::LocatePrevResult()
+{
+    vb::Obj(vb::Obj(gobjPageManager).ActivePage()).LocatePrevResult();
+}
+
+void HotkeyProxy::LocateNextResult()
+{
+    vb::Obj(vb::Obj(gobjPageManager).ActivePage()).LocateNextResult();
+}
+
+void HotkeyProxy::RefreshResult()
+{
+    vb::Obj(vb::Obj(gobjPageManager).ActivePage()).RefreshResult();
 }
 
 void HotkeyProxy::ShowResultList()

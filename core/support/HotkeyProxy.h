@@ -34,8 +34,14 @@ public:
     // The commands the manager calls by name.
     // Shows the search dialog (its one instance, made if needed).
     void ShowSearchDialog();
+    // Steps to the previous or the next match of the active result page.
+    void LocatePrevResult();
+    void LocateNextResult();
     // Makes the result tool window visible.
     void ShowResultList();
+    // Runs the active page's frozen search again, at once. The three page commands fail with
+    // 91 when no page exists; their errors go back to the manager.
+    void RefreshResult();
 
     // ILib: from Setup to TearDown the proxy follows GlobalSetting's settings events.
     void Setup() override { ILib_Setup(); }

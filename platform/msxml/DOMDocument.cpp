@@ -160,7 +160,7 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
 {
     m_data->parseError = IXMLDOMParseError();
     m_data->parseError.url = url;
-    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (!m_data->preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     if (encoding)
@@ -235,6 +235,10 @@ void DOMDocument::save(const QString& path) const
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok)
         ok = file.write(bytes) == bytes.size();
+    // The bytes are buffered: a disk that fills up shows only when they are flushed, and a
+    // commit after a failed flush would put the cut file in the place of the old one.
+    if (ok)
+        ok = file.flush();
     if (ok)
         ok = file.commit();
     if (ok)

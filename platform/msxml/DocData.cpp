@@ -14,6 +14,9 @@ DocData::DocData()
     doc = xmlNewDoc(BAD_CAST "1.0");
     if (!doc)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
+    // Element and attribute names are kept once in the document's dictionary, not once per
+    // node: a results document repeats the same eighteen names for every match.
+    doc->dict = xmlDictCreate();
 }
 
 DocData::~DocData()

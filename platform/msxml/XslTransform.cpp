@@ -54,14 +54,29 @@ QString Details(const ErrorSink& sink)
     return all.isEmpty() ? QString() : QStringLiteral("\r\n") + all;
 }
 
-// A document holding a copy of `node` (or of the whole document) to transform.
+// A document holding a copy of `node` (or of the whole document) to transform. The copy
+// shares the names of the original's dictionary instead of duplicating each of them.
 DocPtr CopyToDocument(xmlNodePtr node)
 {
-    if (node->type == XML_DOCUMENT_NODE)
-        return DocPtr(xmlCopyDoc(reinterpret_cast<xmlDocPtr>(node), 1));
-    DocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDocPtr source = node->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(node) : node->doc;
+    DocPtr doc(xmlNewDoc(source && source->version ? source->version : BAD_CAST "1.0"));
     if (!doc)
         return doc;
+    if (source && source->dict) {
+        doc->dict = source->dict;
+        xmlDictReference(doc->dict);
+    }
+    if (node->type == XML_DOCUMENT_NODE) {
+        for (xmlNodePtr c = node->children; c; c = c->next) {
+            if (c->type == XML_DTD_NODE)
+                continue;
+            xmlNodePtr copy = xmlDocCopyNode(c, doc.get(), 1);
+            if (!copy)
+                return nullptr;
+            xmlAddChild(reinterpret_cast<xmlNodePtr>(doc.get()), copy);
+        }
+        return doc;
+    }
     xmlNodePtr copy = xmlDocCopyNode(node, doc.get(), 1);
     if (!copy)
         return nullptr;

@@ -599,6 +599,17 @@ QFont FontFromHandle(HFONT font)
     return o && o->kind == Kind::Font ? o->font : DefaultFont();
 }
 
+DWORD GetGuiResources(HANDLE, DWORD flags)
+{
+    if (flags != GR_GDIOBJECTS)
+        return 0;
+    // A context's own first font is made and deleted with it: with it, a context counts once.
+    DWORD n = 0;
+    for (const auto& [h, o] : tables().objects)
+        n += o.stock ? 0 : 1;
+    return n;
+}
+
 COLORREF GetSysColor(int index)
 {
     const QPalette pal = QApplication::palette();

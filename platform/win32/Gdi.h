@@ -184,6 +184,11 @@ HGDIOBJ GetStockObject(int index);
 // The Qt font a font handle stands for (for controls that draw with Qt directly).
 QFont FontFromHandle(HFONT font);
 
+// The number of GDI objects the process holds (brushes, fonts, device contexts; stock
+// objects not counted). There is one process: `process` is not looked at.
+constexpr DWORD GR_GDIOBJECTS = 0;
+DWORD GetGuiResources(HANDLE process, DWORD flags);
+
 COLORREF GetSysColor(int index);  // from the application's palette
 HBRUSH GetSysColorBrush(int index);
 

@@ -10,6 +10,7 @@
 #include "core/support/IResultListDoc.h"
 #include "core/support/vbide/Window.h"
 #include "ui/filter/FilterManager.h"
+#include "ui/result_window/ListPainter.h"
 
 #include "forms/ControlCollection.h"
 #include "forms/DTab.h"
@@ -214,6 +215,7 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
     mcolResult = std::make_shared<ResultCollection>();
     mobjTask = std::make_shared<TaskManager>();
     mobjFilter = std::make_shared<FilterManager>();
+    mobjListPainter = std::make_shared<ListPainter>();
     mconEvents.push_back(mobjTask->TaskBegin.Connect([this](int32_t TaskType) { mobjTask_TaskBegin(TaskType); }));
     mconEvents.push_back(
         mobjFilter->OnAdd.Connect([this](QString& line, int32_t id) { mobjFilter_OnAdd(line, id); }));
@@ -225,6 +227,7 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
     mcolResult->Setup(self);
     mobjTask->Setup(self);
     mobjFilter->Setup(self);
+    mobjListPainter->Setup(self);
     Layout();
 }
 
@@ -239,6 +242,7 @@ void Page::TearDown()
         [this] { vb::Obj(mobjTask).TearDown(); },
         [this] { vb::Obj(mobjFilter).TearDown(); },
         [this] { vb::Obj(mcolResult).TearDown(); },
+        [this] { vb::Obj(mobjListPainter).TearDown(); },
         [this] { mlstResultList.reset(); },
         [this] { mobjPanel.reset(); },
         [this] { mobjLabel.reset(); },
@@ -264,6 +268,7 @@ void Page::mobjFilter_OnClear()
     vb::CatchAll(
         [this] {
             vb::Obj(mlstResultList).Clear();
+            vb::Obj(mobjListPainter).ResetScroll();
             UpdateStatus();
         },
         ShowErr);

@@ -6,6 +6,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/vbide/Window.h"
+#include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
 #include "ui/filter/FilterManager.h"
 #include "ui/result_window/Page.h"
@@ -364,7 +365,7 @@ void ResultDialog::mnuSaveAs_Click()
 
 void ResultDialog::mnuAbout_Click()
 {
-
+    frmAbout::Instance().Show(vb::forms::vbModal, this);
 }
 
 // --- the tab-options menu ---

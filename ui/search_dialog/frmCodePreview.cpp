@@ -19,6 +19,7 @@
 #include "vbrt/Screen.h"
 #include "vbscript/RegExp.h"
 
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ frmCodePreview::frmCodePreview() : Form(u"frmCodePreview"_s)
     mobjEvents.push_back(Load.Connect([this] { Form_Load(); }));
     mobjEvents.push_back(Resize.Connect([this] { Form_Resize(); }));
     mobjEvents.push_back(LostFocus.Connect([this] { Form_LostFocus(); }));
+    mobjEvents.push_back(Unload.Connect([this](int16_t&) {
+        mobjControls.clear();
+        rtPreview.reset();
+        TimerSetVisible.reset();
+        mintMode = 0;
+    }));
 }
 
 frmCodePreview::~frmCodePreview() = default;
@@ -75,6 +82,7 @@ void frmCodePreview::CreateControls()
     rtPreview->SetFont(searchdialog::DialogFont());
     rtPreview->SetLocked(true);
     rtPreview->SetScrollBars(vb::forms::RichTextBox::rtfNone);
+    rtPreview->Editor()->setCursorWidth(0);  // a picture of the code, with no caret in it
     rtPreview->Move(0, 0, ScaleWidth() - 20, ScaleHeight() - 20);
 
     TimerSetVisible = Add<vb::forms::Timer>(u"TimerSetVisible"_s);
@@ -160,6 +168,9 @@ void frmCodePreview::Update(const std::shared_ptr<PositionInfo>& pi, const std::
 
 void frmCodePreview::Form_Resize()
 {
+    // The window is sized while its controls are made, before it counts as loaded.
+    if (!IsLoaded())
+        return;
     const vb::ScreenObject& screen = vb::Screen();
     if (Top() < 0)
         SetTop(0);

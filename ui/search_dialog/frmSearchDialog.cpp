@@ -15,6 +15,7 @@
 #include "ui/result_window/PageCollection.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/DialogFont.h"
+#include "ui/search_dialog/DialogStyle.h"
 
 #include "browser/InternetExplorer.h"
 #include "forms/CheckBox.h"
@@ -164,6 +165,10 @@ void frmSearchDialog::CreateControls()
     Add<Menu>(u"mnu_s20"_s, nullptr, mnu快捷菜单.get())->SetCaption(separator);
     mnu关于 = Add<Menu>(u"mnu关于"_s, nullptr, mnu快捷菜单.get());
 
+    // Boxes and captions spaced as the system spaces them, so that the captions fit.
+    for (const auto& c : Controls)
+        if (c->Widget())
+            searchdialog::DialogStyle::ApplyTo(c->Widget());
     ConnectEvents();
 }
 

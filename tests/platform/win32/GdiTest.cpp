@@ -466,3 +466,28 @@ TEST(Gdi, MulDivRoundsHalfAwayFromZero)
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << " * " << c.b << " / " << c.c;
 }
+
+TEST(Gdi, GuiResourcesCountTheObjectsAndContextsTheProcessHolds)
+{
+    const DWORD before = GetGuiResources(0, GR_GDIOBJECTS);
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    LOGFONTA lf;
+    lf.lfHeight = -12;
+    const HFONT font = CreateFontIndirectA(&lf);
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), before + 2);
+    const HDC dc = CreateCompatibleDC(0);
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), before + 3);
+    // Stock objects and system colour brushes belong to the system.
+    GetStockObject(DEFAULT_GUI_FONT);
+    GetSysColorBrush(COLOR_WINDOW);
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), before + 3);
+    // A font selected into a context cannot go; once deselected it can.
+    const HGDIOBJ old = SelectObject(dc, font);
+    EXPECT_FALSE(DeleteObject(font));
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(GetGuiResources(0, GR_GDIOBJECTS), before);
+    EXPECT_EQ(GetGuiResources(0, 1), 0u) << "user objects are not counted here";
+}

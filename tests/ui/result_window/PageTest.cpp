@@ -9,6 +9,7 @@
 #include "forms/Menu.h"
 #include "host/HostWindow.h"
 #include "vbrt/Error.h"
+#include "win32/Acp.h"
 
 #include <QTest>
 
@@ -300,6 +301,8 @@ TEST_F(ResultPageTest, TearDownRemovesTheControlsAndReleasesEverything)
 
 TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
 {
+    // Code lines reach the list as bytes of the ANSI code page: the Chinese one shows them.
+    win32::SetACPForTesting(936);
     auto m = AddModule("Module1", {"Sub Main()", "  total = total + 1 ' 合计", "  MsgBox \"共 \" & total", "End Sub"});
     for (int language : {1, 0}) {
         gobjLanguage()->Language = language;
@@ -316,6 +319,7 @@ TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
         const QString name = QStringLiteral("result-page-%1-search.png").arg(language ? "en" : "zh");
         EXPECT_TRUE(w->grab().save(ScreenshotPath(name)));
     }
+    win32::SetACPForTesting(0);
 }
 
 }  // namespace
