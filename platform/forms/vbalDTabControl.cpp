@@ -270,8 +270,9 @@ QRect vbalDTabControl::ClientRect() const
 {
     if (!m_client)
         return QRect();
+    // A control squeezed below its frame's width has an empty client area, never a negative one.
     const QRect inner = m_client->contentsRect();
-    return QRect(m_client->pos() + inner.topLeft(), inner.size());
+    return QRect(m_client->pos() + inner.topLeft(), inner.size().expandedTo(QSize(0, 0)));
 }
 
 void vbalDTabControl::LayoutPanels()

@@ -256,6 +256,12 @@ TEST_F(TabControlTest, OnlyTheSelectedTabsPanelShowsInTheClientArea)
     tabs->Widget()->resize(300, 200);
     EXPECT_EQ(panels[0]->Widget()->geometry(), tabs->ClientRect());
     EXPECT_EQ(panels[0]->Widget()->width(), tabs->ClientRect().width());
+    // Squeezed to nothing (a docked window pulled shut): the panel gets an empty area, no error.
+    EXPECT_NO_THROW(tabs->Widget()->resize(1, 1));
+    EXPECT_TRUE(tabs->ClientRect().isEmpty());
+    EXPECT_GE(tabs->ClientRect().width(), 0);
+    EXPECT_GE(tabs->ClientRect().height(), 0);
+    EXPECT_EQ(panels[0]->Widget()->size(), tabs->ClientRect().size());
     tabs->Tabs().Item(u"AddNewTab"_s)->SetSelected(true);
     EXPECT_FALSE(panels[0]->Widget()->isVisible());
     EXPECT_FALSE(panels[1]->Widget()->isVisible());
