@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -176,12 +175,7 @@ TEST_P(SearchRoadTest, SelectSearchHoverAndLand)
         if (auto* view = dynamic_cast<vb::forms::OwnerDrawListView*>(w); view && view->isVisible())
             list = view;
     ASSERT_NE(list, nullptr);
-    // The user pulls the docked result window up to a useful height.
-    for (QWidget* p = list; p; p = p->parentWidget())
-        if (auto* dock = qobject_cast<QDockWidget*>(p))
-            ide->Frame().resizeDocks({dock}, {250}, Qt::Vertical);
-    QCoreApplication::processEvents();
-    ASSERT_GT(list->viewport()->height(), 20);
+    ASSERT_GT(list->viewport()->height(), 20);  // the docked window opens with room for lines
 
     // The code preview on, from the result menu.
     vb::forms::SetPopupMenuHook([&](vb::forms::Menu& menu, QMenu&) -> vb::forms::Menu* {
