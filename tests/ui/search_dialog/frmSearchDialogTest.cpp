@@ -590,3 +590,23 @@ TEST_F(SearchDialogTest, ScreenshotsInBothLanguages)
     }
     gobjLanguage()->Language = 1;
 }
+
+TEST_F(SearchDialogTest, ShowExGoesOnPastAFailingStep)
+{
+    Show();
+    dialog.Hide();
+    // Without the host's IDE object the selection cannot be read: ShowEx still shows the
+    // dialog, idle, and reports nothing.
+    auto host = gobjVBE;
+    gobjVBE.reset();
+    dialog.ShowEx();
+    gobjVBE = host;
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_FALSE(dialog.cmdCancel->Visible());
+    EXPECT_EQ(Boxes(), 0) << ShownBoxes();
+    // A double-click on the background reports the same failure.
+    gobjVBE.reset();
+    QTest::mouseDClick(dialog.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    gobjVBE = host;
+    EXPECT_EQ(Boxes(), 1);
+}
