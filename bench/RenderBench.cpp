@@ -24,18 +24,6 @@
 
 namespace {
 
-double BestOf(int repeat, const std::function<void()>& body)
-{
-    double best = 1e300;
-    for (int r = 0; r < std::max(repeat, 1); ++r) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
-
 size_t HeapInUse()
 {
     return mallinfo2().uordblks;
@@ -43,7 +31,7 @@ size_t HeapInUse()
 
 }  // namespace
 
-void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, int repeat)
+void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, int repeat, const BestTime& BestOf)
 {
     UseRegularCondition(pattern);
 

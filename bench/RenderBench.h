@@ -4,12 +4,14 @@
 // a window.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Page;
 
 // Runs the search of `pattern` (a regular expression over the current project) through the
 // page's task, first without a filter and then with one bound to the page's results, best of
-// `repeat` each, and prints elements rendered per second, the bytes of memory the XML model
+// `repeat` each as `best` times them (the best time in seconds), and prints elements rendered per second, the bytes of memory the XML model
 // holds per match, and where the time of one element goes.
-void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, int repeat);
+using BestTime = std::function<double(int repeat, const std::function<void()>& body)>;
+void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, int repeat, const BestTime& best);

@@ -490,7 +490,7 @@ int main(int argc, char** argv)
     }
     page->mcolResult->Clear();
     if (QStringLiteral("render").contains(o.only))
-        RenderScenario(page, many, o.repeat);
+        RenderScenario(page, many, o.repeat, Best);
     if (QStringLiteral("end to end").contains(o.only))
         EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat);
 

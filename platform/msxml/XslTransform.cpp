@@ -35,9 +35,6 @@ struct FreeStyle {
 struct FreeContext {
     void operator()(xsltTransformContextPtr c) const { xsltFreeTransformContext(c); }
 };
-struct FreePrefs {
-    void operator()(xsltSecurityPrefsPtr p) const { xsltFreeSecurityPrefs(p); }
-};
 struct CloseOutput {
     void operator()(xmlOutputBufferPtr b) const { xmlOutputBufferClose(b); }
 };
@@ -111,6 +108,25 @@ void StartBelowRoot(xmlDocPtr sheet)
 
 using StylePtr = std::unique_ptr<xsltStylesheet, FreeStyle>;
 
+// What every transformation shares, set up once: the security preferences (a rendering never
+// writes files or reaches the network) and msxsl:node-set, which libxslt finds among the
+// functions of its extension modules.
+xsltSecurityPrefs& Restrictions()
+{
+    static xsltSecurityPrefsPtr prefs = [] {
+        xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
+        if (!p)
+            vb::RaiseRuntime(vb::rt::OutOfMemory);
+        xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+        xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+        xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+        xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+        xsltRegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST kMsxslNamespace, xsltFunctionNodeSet);
+        return p;
+    }();
+    return *prefs;
+}
+
 // Compiles the sheet as it is now. Nothing is kept from one transformation to the next: a
 // sheet that includes or imports other files sees them as they are at this moment.
 StylePtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
@@ -151,17 +167,10 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
     if (!input)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
 
-    std::unique_ptr<xsltSecurityPrefs, FreePrefs> prefs(xsltNewSecurityPrefs());
     std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style, input.get()));
-    if (!prefs || !ctxt)
+    if (!ctxt)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
-    // A rendering never writes files or reaches the network.
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-    xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get());
-    xsltRegisterExtFunction(ctxt.get(), BAD_CAST "node-set", BAD_CAST kMsxslNamespace, xsltFunctionNodeSet);
+    xsltSetCtxtSecurityPrefs(&Restrictions(), ctxt.get());
 
     DocPtr result(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
     if (!result || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED)

@@ -91,7 +91,7 @@ QImage FromRows(const char* const* rows, int count, int size, QRgb (*colour)(cha
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int y = 0; y < count; ++y)
-        for (int x = 0; rows[y][x] != '\0' && x < size; ++x)
+        for (int x = 0; x < size && rows[y][x] != '\0'; ++x)
             image.setPixel(x, y, colour(rows[y][x]));
     return image;
 }

@@ -187,7 +187,7 @@ void frmOption::Form_Load()
     auto& language = vb::Obj(gobjLanguage());
     language.UpdateUI(this);
     LoadOptions();
-    Keyloom1Editor->Bind(vb::Obj(gobjHotkeyProxy).Manager);
+    vb::Obj(Keyloom1Editor).Bind(vb::Obj(gobjHotkeyProxy).Manager);
     SSTab设定->SetTab(TabGeneral);
 }
 
@@ -284,7 +284,7 @@ void frmOption::Form_Unload(int16_t& /*Cancel*/)
     // the dialog. Every other close drops the hotkey edits.
     const bool fromOk = cmd确定 && cmd确定->Value();
     vb::IgnoreErrors({
-        [this] { Keyloom1Editor->Unbind(); },
+        [this] { vb::Obj(Keyloom1Editor).Unbind(); },
         [this, fromOk] {
             if (fromOk)
                 SaveOptions();

@@ -116,6 +116,8 @@ void Page::LocateNextResult()
 {
     if (mblnLocatingNext)
         return;
+    // Locating yields to the message loop, where the page's tab may be closed.
+    const std::shared_ptr<Page> self = shared_from_this();
     BusyFlag busy(mblnLocatingNext);
     vb::forms::OwnerDrawComboList& list = vb::Obj(mlstResultList);
     const int32_t n = list.ListIndex() + 1;
@@ -128,6 +130,8 @@ void Page::LocatePrevResult()
 {
     if (mblnLocatingPrev)
         return;
+    // Locating yields to the message loop, where the page's tab may be closed.
+    const std::shared_ptr<Page> self = shared_from_this();
     BusyFlag busy(mblnLocatingPrev);
     vb::forms::OwnerDrawComboList& list = vb::Obj(mlstResultList);
     const int32_t n = list.ListIndex() - 1;
@@ -303,12 +307,7 @@ void Page::mobjTask_TaskBegin(int32_t TaskType)
 
 void Page::mobjLabel_MouseDown(int16_t Button)
 {
-    vb::CatchAll(
-        [Button] {
-            if (Button == vbRightButton)
-                vb::Obj(gobjResultDoc).PopupMenu();
-        },
-        ShowErr);
+    ContextMenu(Button);
 }
 
 void Page::mlstResultList_DblClick()
@@ -322,6 +321,11 @@ void Page::mlstResultList_KeyDown(int16_t& KeyCode, int16_t Shift)
 }
 
 void Page::mlstResultList_MouseDown(int16_t Button)
+{
+    ContextMenu(Button);
+}
+
+void Page::ContextMenu(int16_t Button)
 {
     vb::CatchAll(
         [Button] {

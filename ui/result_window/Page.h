@@ -91,6 +91,9 @@ public:
 
 private:
     void LocateSelectedResult();
+    // The right button opens the result window's context menu (the list's and the status
+    // line's mouse-down handlers).
+    void ContextMenu(int16_t Button);
     void PreviewResult(int32_t index);
     void Layout();
 

@@ -173,7 +173,7 @@ void frmSearchDialog::CreateControls()
     ConnectEvents();
 }
 
-void frmSearchDialog::Bound(vb::forms::Control& /*control*/, vb::Event<>& event)
+void frmSearchDialog::Bound(vb::Event<>& event)
 {
     mobjControls.push_back(event.Connect([this] {
         if (!mblnLoading)
@@ -184,12 +184,12 @@ void frmSearchDialog::Bound(vb::forms::Control& /*control*/, vb::Event<>& event)
 void frmSearchDialog::ConnectEvents()
 {
     mobjControls.clear();
-    Bound(*chkMatchCase, chkMatchCase->Click);
-    Bound(*chkWholeWord, chkWholeWord->Click);
-    Bound(*cmbSearch, cmbSearch->Change);
-    Bound(*cmbSearch, cmbSearch->Click);
-    Bound(*cmbReplace, cmbReplace->Change);
-    Bound(*cmbReplace, cmbReplace->Click);
+    Bound(chkMatchCase->Click);
+    Bound(chkWholeWord->Click);
+    Bound(cmbSearch->Change);
+    Bound(cmbSearch->Click);
+    Bound(cmbReplace->Change);
+    Bound(cmbReplace->Click);
     mobjControls.push_back(chkIgnoreComment->Click.Connect([this] { chkIgnoreComment_Click(); }));
     mobjControls.push_back(cmdSearch->Click.Connect([this] { cmdSearch_Click(); }));
     mobjControls.push_back(cmdReplace->Click.Connect([this] { cmdReplace_Click(); }));

@@ -92,7 +92,8 @@ protected:
 private:
     void IVersionUI_Update();
     void ConnectEvents();
-    void Bound(vb::forms::Control& control, vb::Event<>& event);
+    // Connects a control event that writes the condition (unless the controls are loading).
+    void Bound(vb::Event<>& event);
 
     // Controls and settings.
     void RefreshControlState();

@@ -46,6 +46,20 @@ inline int32_t ErrorOf(const std::function<void()>& body)
     return 0;
 }
 
+// Sets the live condition of the settings object.
+inline void SetCondition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,
+                         bool matchCase = false, bool wholeWord = false, bool singleLine = false)
+{
+    GlobalSetting& s = *gobjSetting;
+    s.mstrSearchStr = searchText;
+    s.menumMode = mode;
+    s.menumArea = area;
+    s.menumIgnoreComment = comments;
+    s.mblnMatchCase = matchCase;
+    s.mblnWholeWord = wholeWord;
+    s.mblnRegSingleLine = singleLine;
+}
+
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,14 +97,7 @@ protected:
     static void Condition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,
                           bool matchCase = false, bool wholeWord = false, bool singleLine = false)
     {
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = searchText;
-        s.menumMode = mode;
-        s.menumArea = area;
-        s.menumIgnoreComment = comments;
-        s.mblnMatchCase = matchCase;
-        s.mblnWholeWord = wholeWord;
-        s.mblnRegSingleLine = singleLine;
+        SetCondition(searchText, mode, area, comments, matchCase, wholeWord, singleLine);
     }
 
     static std::shared_ptr<host::HostCodePane> PaneOf(const std::shared_ptr<host::HostCodeModule>& m)

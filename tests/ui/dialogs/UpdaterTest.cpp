@@ -348,3 +348,27 @@ TEST_F(UpdateCheckTest, TheProjectSiteOpensTheHomePageAndNoBrowserIsAnErrorForTh
         EXPECT_EQ(e.Number(), 429);
     }
 }
+
+TEST_F(UpdateCheckTest, AManualCheckDuringAWaitingAutomaticOneReusesTheRequestAndReportsAsManual)
+{
+    server.Hold(updatetest::UpdatePath);
+    gobjUpdater->menumUpdateInterval = 0;
+    gobjUpdater->menumSensibility = 0;
+    gobjUpdater->ScheduleUpdate();
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
+    vb::forms::SetModalHook([&](vb::forms::Form& form) {
+        if (WaitUntil([&] { return server.Requests().size() == 2; }))
+            server.Release(TestHttpServer::Response(200, "OK", {}, "4.13.0.130"));
+        if (!WaitUntil([&] { return !form.IsLoaded(); })) {
+            ADD_FAILURE() << "the progress window did not close";
+            form.UnloadForm(vb::forms::vbFormControlMenu);
+        }
+    });
+    vb::MsgBoxSeam::QueueAnswer(vb::vbNo);
+    gobjUpdater->CheckUpdate();
+    Drain();
+    // One answer, reported as the manual check's: at sensitivity 0 an automatic one would
+    // have said nothing.
+    EXPECT_EQ(taskDoneCount, 1);
+    EXPECT_EQ(Boxes(), QStringList{PromptFor(QStringLiteral("4.13.0.130"))});
+}

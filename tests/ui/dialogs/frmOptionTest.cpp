@@ -44,6 +44,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -142,6 +143,16 @@ TEST_F(OptionsDialog, OpensOnGeneralWithEveryValueLoadedAndTheEditorBound)
     int16_t tabAtOpen = -1;
     Open([&](frmOption& d) {
         tabAtOpen = d.SSTab设定->Tab();
+        EXPECT_EQ(d.ScaleWidth(), 9780);
+        EXPECT_EQ(d.ScaleHeight(), 5610);
+        EXPECT_EQ(d.BorderStyle(), vb::forms::vbFixedDialog);
+        const std::pair<vb::forms::Control*, std::array<int32_t, 4>> places[] = {
+            {d.SSTab设定.get(), {120, 120, 9495, 4875}},
+            {d.cmd确定.get(), {7200, 5100, 1155, 375}},
+            {d.cmd取消.get(), {8460, 5100, 1155, 375}},
+        };
+        for (const auto& [c, r] : places)
+            EXPECT_EQ((std::array<int32_t, 4>{c->Left(), c->Top(), c->Width(), c->Height()}), r) << c->Name().toStdString();
         EXPECT_TRUE(d.optInterval(3).Value());
         EXPECT_TRUE(d.optAutoHideSearchDlg(1).Value());
         EXPECT_TRUE(d.opt默认搜索位置(2).Value());
@@ -156,6 +167,10 @@ TEST_F(OptionsDialog, OpensOnGeneralWithEveryValueLoadedAndTheEditorBound)
         EXPECT_EQ(d.lbl灵敏度->ToolTipText(), d.Slider灵敏度->Text());
         EXPECT_EQ(Editor(d).Manager(), manager);
         EXPECT_EQ(Editor(d).List()->topLevelItemCount(), manager->Hotkeys().Count());
+        // Neither OK nor Cancel answers Enter or Esc.
+        QTest::keyClick(d.txt预览行数->LineEdit(), Qt::Key_Return);
+        QTest::keyClick(d.txt预览行数->LineEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(d.IsLoaded() && d.Visible());
         d.SSTab设定->SetTab(frmOption::TabLanguage);  // closed on another tab
         Click(*d.cmd取消);
     });

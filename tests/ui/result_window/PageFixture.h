@@ -4,6 +4,7 @@
 // page manager (their Setup builds them for a new tab of the document's tab control), and
 // searches run through a page's task on modules made from inline text.
 #include "addin/AddinFixture.h"
+#include "search/SearchFixture.h"
 
 #include "core/addin/Globals.h"
 #include "core/search/ConditionSnap.h"
@@ -80,13 +81,7 @@ protected:
         auto pane = std::dynamic_pointer_cast<host::HostCodePane>(from->CodePane());
         pane->Show();
         pane->SetSelection(1, 1, 1, 1);
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = text;
-        s.menumMode = mode;
-        s.menumArea = gsCurProject;
-        s.menumIgnoreComment = gsIncludeComment;
-        s.mblnMatchCase = false;
-        s.mblnWholeWord = false;
+        searchtest::SetCondition(text, mode, gsCurProject);
         page.mobjTask->Run(1);
     }
 

@@ -89,15 +89,17 @@ TEST_F(ResultPageTest, ASearchFillsTheListAndTheStatusLineAndShowsTheToolWindow)
     AddModule("Module2", {"x = ABC"});
     auto page = NewPage();
     ToolWindow()->SetVisible(false);
+    bool couldRefreshAtBegin = false;
+    auto c = page->mobjTask->TaskBegin.Connect([&](int32_t) { couldRefreshAtBegin = page->CanRefresh(); });
     Search(*page, m, "abc");
     EXPECT_TRUE(page->CanRefresh());
+    EXPECT_TRUE(couldRefreshAtBegin) << "the page marks itself at TaskBegin, before later subscribers";
+    EXPECT_EQ(page->mobjTab->Caption(), "Search 'abc'");
     EXPECT_EQ(Lines(*page), QStringList({"Project1\\Module1\\Proc\\Main[2,3]  abc = abc + 1",
                                          "Project1\\Module1\\Proc\\Main[2,9]  abc = abc + 1",
                                          "Project1\\Module2\\Proc\\(Declarations)[1,5]x = ABC"}));
     const QString status = "module:2 match:3 show:3 " + page->mobjCondSnap->Description();
     EXPECT_EQ(page->mobjLabel->Caption(), status);
-    EXPECT_TRUE(page->mobjCondSnap->Description().contains("abc") ||
-                !page->mobjCondSnap->Description().isEmpty());
     EXPECT_EQ(page->mobjTab->ToolTipText(), status);
     EXPECT_TRUE(ToolWindow()->Visible()) << "the first match shows the result window";
 

@@ -224,6 +224,13 @@ TEST_F(CodePreviewTest, SeenOnlyWithTheMouseOverTheListAndTheHostInFront)
     tick();
     EXPECT_FALSE(preview.Visible());
 
+    // No window in front at all: the walk ends at once (this host has no main window, whose
+    // handle of 0 must not count as found).
+    ASSERT_EQ(gobjUtilities->VBHandle(gobjVBE), 0);
+    MouseOnList(*page);
+    win32::SetForegroundWindowForTesting(0);
+    EXPECT_FALSE(preview.CanShow());
+
     // The result window closed.
     MouseOnList(*page);
     tick();

@@ -276,6 +276,7 @@ TEST_F(SearchDialogTest, WhileASearchRunsOnlyCancelIsEnabled)
         EXPECT_TRUE(dialog.cmdCancel->Visible());
         EXPECT_TRUE(dialog.cmdCancel->Enabled());
         EXPECT_EQ(dialog.lblCurModule->Caption(), u"Fruit"_s);
+        EXPECT_TRUE(dialog.Widget()->grab().save(ScreenshotPath(u"search-dialog-en-running"_s)));
         // Showing the dialog again leaves the search text alone.
         Select(m, 2, 1, 2, 2);
         dialog.ShowEx();
@@ -498,9 +499,11 @@ TEST_F(SearchDialogTest, KeysPopupAndClosing)
     browser::BrowserSeam::Reset();
     EXPECT_TRUE(dialog.Visible());
 
-    // The popup shows the current result target, also after someone else changed it.
+    // The popup shows the current result target, also after the result window's tab menu
+    // changed it.
     for (int32_t target : {0, 1, 0}) {
-        gobjSetting->menumSearchTo = target;
+        (target == 0 ? Document().mnuToNewTab : Document().mnuToCurTab)->Click();
+        ASSERT_EQ(gobjSetting->menumSearchTo, target);
         bool newTab = false, curTab = false;
         vb::forms::Menu* choose = target == 0 ? dialog.mnuToCurTab.get() : dialog.mnuToNewTab.get();
         vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) {
@@ -572,7 +575,38 @@ TEST_F(SearchDialogTest, ScreenshotsInBothLanguages)
         EXPECT_EQ(image.width(), 6360 / 15);
         EXPECT_EQ(image.height(), 2535 / 15);
         EXPECT_TRUE(image.save(ScreenshotPath(language ? u"search-dialog-en-idle"_s : u"search-dialog-zh-idle"_s)));
+        // The popup menu as it opens.
+        QImage menu;
+        vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu& popup) -> vb::forms::Menu* {
+            popup.adjustSize();
+            menu = popup.grab().toImage();
+            return nullptr;
+        });
+        QTest::mouseClick(dialog.Widget(), Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        vb::forms::SetPopupMenuHook({});
+        ASSERT_FALSE(menu.isNull());
+        EXPECT_TRUE(menu.save(ScreenshotPath(language ? u"search-dialog-en-popup"_s : u"search-dialog-zh-popup"_s)));
         dialog.UnloadForm(vb::forms::vbFormCode);
     }
     gobjLanguage()->Language = 1;
+}
+
+TEST_F(SearchDialogTest, ShowExGoesOnPastAFailingStep)
+{
+    Show();
+    dialog.Hide();
+    // Without the host's IDE object the selection cannot be read: ShowEx still shows the
+    // dialog, idle, and reports nothing.
+    auto host = gobjVBE;
+    gobjVBE.reset();
+    dialog.ShowEx();
+    gobjVBE = host;
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_FALSE(dialog.cmdCancel->Visible());
+    EXPECT_EQ(Boxes(), 0) << ShownBoxes();
+    // A double-click on the background reports the same failure.
+    gobjVBE.reset();
+    QTest::mouseDClick(dialog.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    gobjVBE = host;
+    EXPECT_EQ(Boxes(), 1);
 }
