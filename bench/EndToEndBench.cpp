@@ -61,7 +61,7 @@ void ResetPeak()
 }  // namespace
 
 void EndToEndScenario(const std::shared_ptr<host::HostVBE>& vbe, const std::shared_ptr<Page>& bare,
-                      const QString& pattern, int repeat)
+                      const QString& pattern, int repeat, const BestTime& best)
 {
     repeat = std::max(repeat, 1);
     vb::MsgBoxSeam::Activate();  // an error box must not wait for a user here
@@ -130,13 +130,7 @@ void EndToEndScenario(const std::shared_ptr<host::HostVBE>& vbe, const std::shar
     const double endToEnd = *std::min_element(runs.begin(), runs.end());
 
     // The search alone, on the bare page.
-    double searchOnly = 1e300;
-    for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer t;
-        t.start();
-        bare->mobjTask->Run(1);
-        searchOnly = std::min(searchOnly, static_cast<double>(t.nsecsElapsed()) / 1e9);
-    }
+    const double searchOnly = best(repeat, [&] { bare->mobjTask->Run(1); });
     bare->mcolResult->Clear();
 
     // The list and its status line on their own: the lines the search rendered added again,

@@ -492,7 +492,7 @@ int main(int argc, char** argv)
     if (QStringLiteral("render").contains(o.only))
         RenderScenario(page, many, o.repeat, Best);
     if (QStringLiteral("end to end").contains(o.only))
-        EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat);
+        EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat, Best);
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).
