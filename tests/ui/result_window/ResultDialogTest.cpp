@@ -240,36 +240,43 @@ TEST_F(ResultDialogCommands, TheTabMenuFollowsTheSelectedTabAndTheSearchTarget)
             return choose;
         });
     };
-    // No page: the new-tab tab is the selected one and cannot be closed.
-    gobjSetting->menumSearchTo = 1;
-    look(doc->mnuToNewTab.get());
-    ClickTab(QStringLiteral("AddNewTab"), Qt::RightButton);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(seen[0].closeTab);
-    EXPECT_FALSE(seen[0].toNew);
-    EXPECT_TRUE(seen[0].toCur);
-    EXPECT_EQ(gobjSetting->menumSearchTo, 0);
-    EXPECT_TRUE(doc->mnuToNewTab->Checked());
-    EXPECT_FALSE(doc->mnuToCurTab->Checked());
-    EXPECT_EQ(pages->mcolPages->Count(), 0) << "a right click on the new-tab tab makes no page";
-
-    // A closable page: Close tab is offered and closes it; To current tab sets the target.
-    pages->AddNewPage();
-    look(doc->mnuToCurTab.get());
-    ClickTab(QStringLiteral("Search1"), Qt::RightButton);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(seen[1].closeTab);
-    EXPECT_TRUE(seen[1].toNew);
-    EXPECT_FALSE(seen[1].toCur);
-    EXPECT_EQ(gobjSetting->menumSearchTo, 1);
-    EXPECT_TRUE(doc->mnuToCurTab->Checked());
+    // First without a page (the new-tab tab is the selected one and cannot be closed), then on
+    // a closable page; each time one of the target items is chosen.
+    const struct {
+        bool withPage;
+        const char* tab;
+        int32_t targetBefore;
+        std::shared_ptr<vb::forms::Menu> choose;
+        Seen expected;
+        int32_t targetAfter;
+    } cases[] = {
+        {false, "AddNewTab", 1, doc->mnuToNewTab, {false, false, true}, 0},
+        {true, "Search1", 0, doc->mnuToCurTab, {true, true, false}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        if (c.withPage)
+            pages->AddNewPage();
+        gobjSetting->menumSearchTo = c.targetBefore;
+        seen.clear();
+        look(c.choose.get());
+        ClickTab(QString::fromLatin1(c.tab), Qt::RightButton);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].closeTab, c.expected.closeTab);
+        EXPECT_EQ(seen[0].toNew, c.expected.toNew);
+        EXPECT_EQ(seen[0].toCur, c.expected.toCur);
+        EXPECT_EQ(gobjSetting->menumSearchTo, c.targetAfter);
+        EXPECT_EQ(doc->mnuToNewTab->Checked(), c.targetAfter == 0);
+        EXPECT_EQ(doc->mnuToCurTab->Checked(), c.targetAfter == 1);
+        EXPECT_EQ(pages->mcolPages->Count(), c.withPage ? 1 : 0) << "a right click makes no page";
+    }
 
     // The bar outside the tabs opens the same menu.
     look(nullptr);
     auto* bar = Tabs().Bar();
     QTest::mouseClick(Tabs().Widget(), Qt::RightButton, Qt::NoModifier,
                       QPoint(Tabs().Widget()->width() - 5, bar->height() + 20));
-    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.size(), 2u);
 
     ChooseTabOption(QStringLiteral("Search1"), doc->mnuCloseTab);
     EXPECT_EQ(TabKeys(), QStringList{"AddNewTab"});
