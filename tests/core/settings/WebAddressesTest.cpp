@@ -62,8 +62,9 @@ TEST_F(WebAddressesTest, EachKeyOfConfigIniOverridesItsAddressAndABlankOneKeepsT
         EXPECT_EQ(a.read(), mine);
         // The others keep theirs.
         for (const Address& other : Addresses)
-            if (&other != &a)
+            if (&other != &a) {
                 EXPECT_NE(other.read(), mine) << other.key;
+            }
         Put(QLatin1String(a.key), QString());
         EXPECT_EQ(a.read(), before);
     }

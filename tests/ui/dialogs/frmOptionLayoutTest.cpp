@@ -102,9 +102,10 @@ void LookAtTab(frmOption& d, int16_t tab, const char* languageName, const char* 
         for (size_t j = i + 1; j < shown.size(); ++j) {
             QWidget* a = shown[i]->Widget();
             QWidget* b = shown[j]->Widget();
-            if (a->parentWidget() == b->parentWidget())
+            if (a->parentWidget() == b->parentWidget()) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << shown[i]->Name().toStdString() << " and " << shown[j]->Name().toStdString();
+            }
         }
     dialogtest::SaveScreenshot(d.Widget(), QStringLiteral("frmOption-%1-%2").arg(QLatin1String(languageName), QLatin1String(tabName)));
 }
