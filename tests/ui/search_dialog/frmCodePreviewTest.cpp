@@ -1,6 +1,7 @@
 // The code preview: its text and colours in both modes, the replacement in each search mode,
 // when it may be seen, where it goes and how it stays on the screen.
 #include "SearchDialogFixture.h"
+#include "search/SearchFixture.h"
 
 #include "core/search/ConditionSnap.h"
 #include "core/search/PositionInfo.h"
@@ -68,14 +69,7 @@ protected:
                                  bool matchCase = false)
     {
         Select(m, 1, 1, 1, 1);
-        GlobalSetting& s = *gobjSetting;
-        s.mstrSearchStr = text;
-        s.menumMode = mode;
-        s.menumArea = gsCurModule;
-        s.menumIgnoreComment = gsIncludeComment;
-        s.mblnMatchCase = matchCase;
-        s.mblnWholeWord = false;
-        s.mblnRegSingleLine = false;
+        searchtest::SetCondition(text, mode, gsCurModule, gsIncludeComment, matchCase);
         pages->AddNewPage();
         auto page = pages->ActivePage();
         page->mobjTask->Run(1);
