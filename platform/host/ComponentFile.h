@@ -18,6 +18,8 @@ struct ComponentFile {
         vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
         QString anchor;    // for a variable: the text of the line it follows
         QString text;      // the whole line
+        qsizetype afterLine = -1;  // the line of code (0-based) it followed when read
+        QByteArray bytes;          // its bytes as read when they are no text of the code page
     };
 
     QString path;                // the file, absolute
@@ -25,11 +27,26 @@ struct ComponentFile {
     QString lineBreak = QStringLiteral("\r\n");
     bool endsWithBreak = true;   // whether the last line of code ends with a line break
     std::vector<MemberAttribute> memberAttributes;
+    // Lines of code whose bytes are no text of the code page (read with '?' in place of such
+    // bytes): their text, their bytes as read and their line (0-based), in the order of the
+    // file, so that an unchanged one is written back as it was.
+    struct UndecodedLine {
+        QString text;
+        QByteArray bytes;
+        qsizetype line = -1;
+    };
+    std::vector<UndecodedLine> undecodedLines;
+    // Where the value of the header's VB_Name attribute stands in `header` (bytes), -1 for none.
+    qsizetype nameAt = -1;
+    qsizetype nameLength = 0;
     // The entry of the project file that names this component: its line (0-based, -1 for
     // none), its key, and the file as the entry writes it.
     int projectLine = -1;
     QString projectKey;
     QString projectFileText;
+    // The component's name when the project file's entry was last read or written: the entry
+    // is written again only when the name changed since.
+    QString projectName;
 };
 
 }  // namespace host

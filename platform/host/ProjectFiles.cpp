@@ -194,6 +194,7 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
         cf.projectLine = e.line - 1;
         cf.projectKey = e.key;
         cf.projectFileText = named ? e.value.mid(e.value.indexOf(u';') + 1) : e.value;
+        cf.projectName = component->Name();
         component->SetFile(std::move(cf));
         fileText.componentLines.push_back(e.line - 1);
     }
@@ -308,8 +309,13 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
             if (attrName.contains(u'.'))
                 break;  // a procedure's attribute: the code has begun
             auto m = vbName.match(l.trimmed());
-            if (m.hasMatch())
+            if (m.hasMatch()) {
                 name = m.captured(1);
+                // The pattern's first quote is the line's first: the value's bytes follow it.
+                const qsizetype open = line.indexOf('"');
+                cf.nameAt = pos + open + 1;
+                cf.nameLength = line.indexOf('"', open + 1) - open - 1;
+            }
             pos = next;
             ++lineNo;
             continue;
@@ -327,13 +333,23 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
         name = QFileInfo(path).completeBaseName();
 
     // The code, with the procedures' attribute lines taken out.
+    // Line by line, so that a line whose bytes do not read back as they were keeps its bytes.
     QStringList lines;
+    std::vector<QByteArray> undecoded;  // per line: its bytes when they are no text, else empty
     if (bytes.size() > pos) {
-        QString code = win32::FromAnsi(bytes.mid(pos));
-        cf.endsWithBreak = code.endsWith(cf.lineBreak);
+        QByteArray code = bytes.mid(pos);
+        cf.endsWithBreak = code.endsWith(br);
         if (cf.endsWithBreak)
-            code.chop(cf.lineBreak.size());
-        lines = code.split(cf.lineBreak);
+            code.chop(br.size());
+        for (qsizetype from = 0;;) {
+            const qsizetype e = code.indexOf(br, from);
+            const QByteArray raw = code.mid(from, e < 0 ? -1 : e - from);
+            lines.push_back(win32::FromAnsi(raw));
+            undecoded.push_back(win32::ToAnsi(lines.back()) != raw ? raw : QByteArray());
+            if (e < 0)
+                break;
+            from = e + br.size();
+        }
     }
     QStringList kept;
     QString procName;
@@ -343,20 +359,27 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
     for (int i = 0; i < lines.size(); ++i) {
         const QString& l = lines[i];
         if (!kept.isEmpty() && memberAttribute.match(l).hasMatch()) {
+            const qsizetype afterLine = kept.size() - 1;
+            const QByteArray& bytes = undecoded[static_cast<size_t>(i)];
             if (!procName.isEmpty())
-                cf.memberAttributes.push_back({procName, procKind, QString(), l});
+                cf.memberAttributes.push_back({procName, procKind, QString(), l, afterLine, bytes});
             else
-                cf.memberAttributes.push_back({QString(), vbide::vbext_pk_Proc, kept.back(), l});
+                cf.memberAttributes.push_back({QString(), vbide::vbext_pk_Proc, kept.back(), l, afterLine, bytes});
             continue;
         }
-        kept.push_back(l);
+        auto keep = [&](int at) {
+            if (!undecoded[static_cast<size_t>(at)].isEmpty())
+                cf.undecodedLines.push_back({lines[at], undecoded[static_cast<size_t>(at)], kept.size()});
+            kept.push_back(lines[at]);
+        };
+        keep(i);
         // A statement that declares a procedure, with the lines it continues into.
         QString statement = l;
         int j = i;
         while (ProcedureTable::Continues(lines[j]) && j + 1 < lines.size()) {
             statement.truncate(statement.lastIndexOf(u'_'));
             statement += lines[++j];
-            kept.push_back(lines[j]);
+            keep(j);
         }
         i = j;
         QString n;
@@ -379,54 +402,99 @@ QByteArray ProjectFiles::FileBytes(HostVBComponent& component)
 {
     const ComponentFile& cf = *component.File();
     QByteArray out = cf.header;
-    // A renamed component carries its new name in the header.
-    static const QRegularExpression vbName(QStringLiteral("(Attribute\\s+VB_Name\\s*=\\s*\")([^\"]*)(\")"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QString headerText = win32::FromAnsi(out);
-    auto m = vbName.match(headerText);
-    if (m.hasMatch() && m.captured(2) != component.Name()) {
-        QString h = headerText;
-        h.replace(m.capturedStart(2), m.capturedLength(2), component.Name());
-        out = win32::ToAnsi(h);
-    }
+    // A renamed component carries its new name in the header; the rest of it stays as read.
+    if (cf.nameAt >= 0 && win32::FromAnsi(out.mid(cf.nameAt, cf.nameLength)) != component.Name())
+        out = out.left(cf.nameAt) + win32::ToAnsi(component.Name()) + out.mid(cf.nameAt + cf.nameLength);
     auto module = component.Module();
     const auto& lines = module->StoredLines();
-    QString code;
-    std::vector<bool> used(cf.memberAttributes.size(), false);
+    // The code's text in the code page. A line read from bytes that are no text gets those
+    // bytes back: where it still stands, or, moved by edits, where the first line of its text
+    // that stands elsewhere now is.
+    std::vector<bool> undecodedUsed(cf.undecodedLines.size(), false);
+    auto inPlace = [&](size_t u) {
+        const auto& l = cf.undecodedLines[u];
+        return l.line < static_cast<qsizetype>(lines.size()) && lines[static_cast<size_t>(l.line)].text == l.text;
+    };
+    auto encode = [&](size_t i) {
+        const QString& text = lines[i].text;
+        for (size_t u = 0; u < cf.undecodedLines.size(); ++u) {
+            const auto& l = cf.undecodedLines[u];
+            if (undecodedUsed[u] || l.text != text)
+                continue;
+            if (!inPlace(u) || l.line == static_cast<qsizetype>(i)) {
+                undecodedUsed[u] = true;
+                return l.bytes;
+            }
+        }
+        return win32::ToAnsi(text);
+    };
+    auto encodeAttribute = [](const ComponentFile::MemberAttribute& attr) {
+        return attr.bytes.isEmpty() ? win32::ToAnsi(attr.text) : attr.bytes;
+    };
+    const QByteArray lineBreak = cf.lineBreak.toLatin1();
+    QByteArray code;
+    // The statements: their last line, and the procedure each declares.
+    struct Statement {
+        size_t first, last;
+        bool header;
+        QString name;
+        vbide::vbext_ProcKind kind;
+    };
+    std::vector<Statement> statements;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            code += cf.lineBreak;
-        code += lines[i].text;
         QString statement = lines[i].text;
         size_t j = i;
         while (ProcedureTable::Continues(lines[j].text) && j + 1 < lines.size()) {
             statement.truncate(statement.lastIndexOf(u'_'));
-            ++j;
-            statement += lines[j].text;
-            code += cf.lineBreak + lines[j].text;
+            statement += lines[++j].text;
         }
+        Statement st{i, j, false, {}, vbide::vbext_pk_Proc};
+        if (!cf.memberAttributes.empty())
+            st.header = !ProcedureTable::IsBlankOrComment(statement) && ProcedureTable::ParseHeader(statement, st.name, st.kind);
+        statements.push_back(std::move(st));
         i = j;
-        if (cf.memberAttributes.empty())
-            continue;
-        QString n;
-        vbide::vbext_ProcKind k = vbide::vbext_pk_Proc;
-        const bool header = !ProcedureTable::IsBlankOrComment(statement) && ProcedureTable::ParseHeader(statement, n, k);
+    }
+    // Each attribute goes after the line it followed when read while that line still is what
+    // the attribute belongs to (a procedure's header, or for a variable the same text), else
+    // after the first statement it belongs to.
+    auto belongs = [&](const ComponentFile::MemberAttribute& attr, const Statement& st) {
+        return attr.procName.isEmpty()
+                   ? (!st.header && attr.anchor == lines[st.last].text)
+                   : (st.header && attr.kind == st.kind && attr.procName.compare(st.name, Qt::CaseInsensitive) == 0);
+    };
+    std::vector<std::vector<size_t>> after(statements.size());
+    std::vector<bool> placed(cf.memberAttributes.size(), false);
+    for (size_t s = 0; s < statements.size(); ++s) {
         for (size_t a = 0; a < cf.memberAttributes.size(); ++a) {
             const auto& attr = cf.memberAttributes[a];
-            if (used[a])
-                continue;
-            const bool mine = attr.procName.isEmpty()
-                                  ? (!header && attr.anchor == lines[j].text)
-                                  : (header && attr.kind == k && attr.procName.compare(n, Qt::CaseInsensitive) == 0);
-            if (mine) {
-                code += cf.lineBreak + attr.text;
-                used[a] = true;
+            if (attr.afterLine == static_cast<qsizetype>(statements[s].last) && belongs(attr, statements[s])) {
+                after[s].push_back(a);
+                placed[a] = true;
             }
         }
     }
+    for (size_t a = 0; a < cf.memberAttributes.size(); ++a) {
+        for (size_t s = 0; s < statements.size() && !placed[a]; ++s) {
+            if (belongs(cf.memberAttributes[a], statements[s])) {
+                // In the order they were read among those already there.
+                auto& list = after[s];
+                list.insert(std::upper_bound(list.begin(), list.end(), a), a);
+                placed[a] = true;
+            }
+        }
+    }
+    for (size_t s = 0; s < statements.size(); ++s) {
+        for (size_t i = statements[s].first; i <= statements[s].last; ++i) {
+            if (i)
+                code += lineBreak;
+            code += encode(i);
+        }
+        for (size_t a : after[s])
+            code += lineBreak + encodeAttribute(cf.memberAttributes[a]);
+    }
     if (!lines.empty() && cf.endsWithBreak)
-        code += cf.lineBreak;
-    out += win32::ToAnsi(code);
+        code += lineBreak;
+    out += code;
     return out;
 }
 
@@ -451,9 +519,9 @@ void ProjectFiles::SaveProjectFile(HostVBProject& project)
             continue;  // only these entries carry the name
         const QString& old = pf->lines[cf->projectLine];
         const QString current = old.left(old.indexOf(u'=') + 1) + c->Name() + u';' + cf->projectFileText;
-        // The entry keeps its own spelling while the name is the same.
-        const QString oldName = old.mid(old.indexOf(u'=') + 1).section(u';', 0, 0).trimmed();
-        if (oldName != c->Name())
+        // The entry keeps its own spelling, and the name it gives, until the component is
+        // renamed (the module file's own VB_Name may differ from it).
+        if (cf->projectName != c->Name())
             lines[cf->projectLine] = current;
     }
     if (pf->nameLine >= 0 && pf->nameLine < lines.size()) {
@@ -490,6 +558,7 @@ void ProjectFiles::SaveProjectFile(HostVBProject& project)
             continue;
         ComponentFile cf = *c->File();
         cf.projectLine = moved[static_cast<size_t>(cf.projectLine)];
+        cf.projectName = c->Name();
         c->SetFile(std::move(cf));
     }
     project.SetProjectFileText(std::move(updated));
