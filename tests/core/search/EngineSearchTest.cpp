@@ -400,6 +400,7 @@ TEST_F(EngineSearch, AFailedTaskRaisesTaskDoneAndThenItsError)
 {
     auto p = AddProject("Project1");
     auto m = AddModule(p, "Module1", {"abc"});
+    auto runaway = AddModule(p, "Module2", {QString(40, u'a') + u'b'});
     auto bare = std::make_shared<TaskManager>();
     const std::vector<FailureCase> cases{
         {"no code pane", [&] { Condition("abc", gsCommon, gsCurModule); }, 1,
@@ -408,6 +409,10 @@ TEST_F(EngineSearch, AFailedTaskRaisesTaskDoneAndThenItsError)
          1, SystemErrors::ErrNoActiveCodePane, {"begin 1", "done 1"}},
         {"invalid pattern", [&] { Select(m, 1, 1, 1, 1); Condition("a(", gsRegular, gsCurModule); }, 1,
          vbscript::rxerr::SyntaxError, {"begin 1", "clear", "scan Module1", "done 1"}},
+        // A pattern that backtracks without end stops with the regular expression's error
+        // instead of hanging the host.
+        {"runaway backtracking", [&] { Select(runaway, 1, 1, 1, 1); Condition("(a|aa)+$", gsRegular, gsCurModule); },
+         1, 28, {"begin 1", "clear", "scan Module2", "done 1"}},
     };
     Watch(task);
     WatchResults();
