@@ -9,7 +9,28 @@
 #include "msxml/IXMLDOMNodeList.h"
 #include "vbrt/Error.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+bool XmlText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xfffe || c == 0xffff)
+            return false;
+        if (QChar::isHighSurrogate(c) && !(i + 1 < text.size() && text[i + 1].isLowSurrogate()))
+            return false;
+        if (QChar::isLowSurrogate(c) && !(i > 0 && text[i - 1].isHighSurrogate()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,11 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)children->item(i)->transformNode(sheet);
     } catch (const vb::Error&) {
     }
-    // Saved and read back, the document holds both matches with their texts.
+    // Saved and read back, the document holds both matches with their texts, unless a text
+    // holds a character that XML 1.0 cannot carry (a control character, a lone surrogate).
     const QString path = dir + "/results.xml";
     result->save(path);
-    const auto again = msxml::DOMDocument::Create();
-    if (!again->load(path) || again->documentElement()->childNodes()->length() != 2)
-        std::abort();
+    if (XmlText(in.Text(1)) && XmlText(in.Text(2))) {
+        const auto again = msxml::DOMDocument::Create();
+        if (!again->load(path) || again->documentElement()->childNodes()->length() != 2) {
+            std::fprintf(stderr, "the saved results do not read back: %s\n", qPrintable(again->parseError().reason));
+            std::abort();
+        }
+    }
     return 0;
 }

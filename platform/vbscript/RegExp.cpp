@@ -14,6 +14,9 @@ namespace vbscript {
 namespace {
 
 const QString kSource = QStringLiteral("Microsoft VBScript runtime error");
+// The longest text Replace builds (in UTF-16 units): far beyond any line or module, well
+// within memory.
+constexpr qsizetype kMaxReplaceLength = qsizetype(1) << 26;
 
 QString Pcre2Message(int code)
 {
@@ -264,6 +267,15 @@ QString RegExp::Replace(const QString& sourceString, const QString& replaceStrin
 
     const std::vector<Token> tokens = ParseReplacement(replaceString, e.groups);
     QString result;
+    // $` and $' copy the text around each match, so a short template can ask for far more
+    // text than memory holds: past the limit the replacement fails instead of the host.
+    auto append = [&](QStringView piece) {
+        if (piece.size() > kMaxReplaceLength - result.size())
+            throw vb::Error(vb::rt::OutOfMemory, kSource,
+                            QStringLiteral("Out of memory: the replaced text would be longer than %1 characters")
+                                .arg(kMaxReplaceLength));
+        result += piece;
+    };
     result.reserve(length + replaceString.size());
     const QStringView src(sourceString);
     const QStringView rep(replaceString);
@@ -275,25 +287,25 @@ QString RegExp::Replace(const QString& sourceString, const QString& replaceStrin
         const int32_t mStart = static_cast<int32_t>(ov[0]);
         const int32_t mEnd = static_cast<int32_t>(ov[1]);
         if (mStart > copied)
-            result += src.mid(copied, mStart - copied);
+            append(src.mid(copied, mStart - copied));
         for (const Token& t : tokens) {
             switch (t.kind) {
             case Token::Literal:
-                result += rep.mid(t.from, t.length);
+                append(rep.mid(t.from, t.length));
                 break;
             case Token::Group:
                 if (ov[2 * t.from] != PCRE2_UNSET)
-                    result += src.mid(static_cast<qsizetype>(ov[2 * t.from]),
-                                      static_cast<qsizetype>(ov[2 * t.from + 1] - ov[2 * t.from]));
+                    append(src.mid(static_cast<qsizetype>(ov[2 * t.from]),
+                                  static_cast<qsizetype>(ov[2 * t.from + 1] - ov[2 * t.from])));
                 break;
             case Token::Whole:
-                result += src.mid(mStart, mEnd - mStart);
+                append(src.mid(mStart, mEnd - mStart));
                 break;
             case Token::Before:
-                result += src.left(mStart);
+                append(src.left(mStart));
                 break;
             case Token::After:
-                result += src.mid(mEnd);
+                append(src.mid(mEnd));
                 break;
             }
         }
@@ -304,7 +316,7 @@ QString RegExp::Replace(const QString& sourceString, const QString& replaceStrin
         found = start <= length && Find(e, sourceString, start);
     }
     if (copied < length)
-        result += src.mid(copied);
+        append(src.mid(copied));
     return result;
 }
 

@@ -176,7 +176,8 @@ void frmOption::CreateControls()
         {cmd检查更新.get(), &frmOption::cmd检查更新_Click},
     };
     for (const auto& [button, handler] : buttons)
-        mobjControlEvents.push_back(button->Click.Connect([this, handler] { Handle([this, handler] { (this->*handler)(); }); }));
+        mobjControlEvents.push_back(
+            button->Click.Connect([this, handler = handler] { Handle([this, handler] { (this->*handler)(); }); }));
     // The slider's handlers catch nothing: their errors go back to the slider.
     mobjControlEvents.push_back(Slider灵敏度->Scroll.Connect([this] { UpdateSensitivityLabel(); }));
     mobjControlEvents.push_back(Slider灵敏度->Change.Connect([this] { UpdateSensitivityLabel(); }));

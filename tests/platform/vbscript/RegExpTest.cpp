@@ -350,3 +350,22 @@ TEST(RegExpErrors, RunawayBacktrackingRaisesInsteadOfHanging)
     re.setPattern("a+$");
     EXPECT_FALSE(re.Test(text));
 }
+
+TEST(RegExpErrors, AReplacementLongerThanMemoryHoldsRaisesInsteadOfCrashing)
+{
+    // Every position of the text matches, and each match is replaced by the text after it,
+    // twice: about 10^8 characters asked for by a template of four.
+    RegExp re;
+    re.setPattern("");
+    re.setGlobal(true);
+    const QString text(10000, u'x');
+    try {
+        re.Replace(text, "$'$'");
+        FAIL() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number(), vb::rt::OutOfMemory);
+        EXPECT_TRUE(e.Description().startsWith("Out of memory")) << e.what();
+    }
+    // Below the limit the same template works.
+    EXPECT_EQ(re.Replace("ab", "[$']"), "[ab]a[b]b[]");
+}
