@@ -1,5 +1,6 @@
 // A user's style sheet that recurses without end stops with the processor's depth error
-// instead of overflowing the stack; the document it rendered stays usable.
+// (its limit of nested templates and variables) instead of overflowing the stack; the
+// document it rendered stays usable.
 #include "msxml/DOMDocument.h"
 #include "MsxmlTestData.h"
 #include "vbrt/Error.h"
@@ -36,9 +37,8 @@ TEST(XslRecursion, ASheetThatRecursesWithoutEndRaisesAClearError)
             match->transformNode(sheet);
             ADD_FAILURE() << "no error";
         } catch (const vb::Error& e) {
-            EXPECT_TRUE(e.Description().contains("recursion", Qt::CaseInsensitive) ||
-                        e.Description().contains("depth", Qt::CaseInsensitive))
-                << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().startsWith("The XSL transformation failed.")) << e.what();
+            EXPECT_TRUE(e.Description().contains("infinite template recursion")) << e.what();
         }
     }
     // The next rendering works as before.
