@@ -190,7 +190,7 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
 
 bool DOMDocument::loadXML(const QString& text)
 {
-    return Parse(text.toUtf8(), "UTF-8", QString(), text);
+    return Parse(ToXml(text), "UTF-8", QString(), text);
 }
 
 bool DOMDocument::load(const QString& path)

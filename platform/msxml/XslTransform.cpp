@@ -227,7 +227,7 @@ QString XslTransformText(xmlNodePtr source, const QString& sheetText)
     DocPtr sheetDoc;
     {
         ErrorSink parsing;
-        sheetDoc.reset(ReadXml(sheetText.toUtf8(), "UTF-8", nullptr, false));
+        sheetDoc.reset(ReadXml(ToXml(sheetText), "UTF-8", nullptr, false));
     }
     if (!sheetDoc)
         Fail(kNoDocumentElement);
