@@ -36,9 +36,12 @@ struct ComponentFile {
         qsizetype line = -1;
     };
     std::vector<UndecodedLine> undecodedLines;
-    // Where the value of the header's VB_Name attribute stands in `header` (bytes), -1 for none.
+    // Where the value of the header's VB_Name attribute stands in `header` (bytes), -1 for
+    // none, and the component's name when the file was read: a component renamed since
+    // carries its new name there.
     qsizetype nameAt = -1;
     qsizetype nameLength = 0;
+    QString name;
     // The entry of the project file that names this component: its line (0-based, -1 for
     // none), its key, and the file as the entry writes it.
     int projectLine = -1;

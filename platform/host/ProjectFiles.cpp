@@ -331,6 +331,7 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadComponent(const std::shared_p
         type = vbide::vbext_ct_Document;
     if (name.isEmpty())
         name = QFileInfo(path).completeBaseName();
+    cf.name = name;
 
     // The code, with the procedures' attribute lines taken out.
     // Line by line, so that a line whose bytes do not read back as they were keeps its bytes.
@@ -403,7 +404,7 @@ QByteArray ProjectFiles::FileBytes(HostVBComponent& component)
     const ComponentFile& cf = *component.File();
     QByteArray out = cf.header;
     // A renamed component carries its new name in the header; the rest of it stays as read.
-    if (cf.nameAt >= 0 && win32::FromAnsi(out.mid(cf.nameAt, cf.nameLength)) != component.Name())
+    if (cf.nameAt >= 0 && cf.name != component.Name())
         out = out.left(cf.nameAt) + win32::ToAnsi(component.Name()) + out.mid(cf.nameAt + cf.nameLength);
     auto module = component.Module();
     const auto& lines = module->StoredLines();

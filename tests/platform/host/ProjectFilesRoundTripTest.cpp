@@ -41,6 +41,8 @@ TEST(ProjectFilesRoundTrip, ModulesSaveBackByteForByte)
         {"repeated procedure", 1252, "cls",
          QByteArray("Attribute VB_Name = \"c\"\r\nProperty Get V()\r\nEnd Property\r\nProperty Get V()\r\n"
                     "Attribute V.VB_UserMemId = 0\r\nEnd Property\r\n")},
+        // An empty VB_Name: the component takes the file's name, the header stays.
+        {"empty name", 1252, "cls", QByteArray("Attribute VB_Name = \"\"\r\nOption Explicit\r\n")},
         // A VB_Name inside a BEGIN block is not the component's name and stays as it is.
         {"name inside a block", 1252, "frm",
          QByteArray("VERSION 5.00\r\nBegin VB.Form f\r\n   Tag = \"Attribute VB_Name = \"\"x\"\"\"\r\nEnd\r\n"
