@@ -2,6 +2,8 @@
 // changes again soon after the label drew itself is drawn once the interval is over, or as soon
 // as anything else draws the label's area, moves it or shows it again. Caption and widget text
 // follow at once either way.
+#include "PaintCounter.h"
+
 #include "forms/Form.h"
 #include "forms/Label.h"
 
@@ -32,20 +34,6 @@ protected:
         lblStatus = Add<Label>(QStringLiteral("lblStatus"));
         lblStatus->Move(120, 120, 4500, 255);
         lblStatus->SetCaption(QStringLiteral("module:0 match:0"));
-    }
-};
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
     }
 };
 

@@ -1,3 +1,5 @@
+#include "PaintCounter.h"
+
 #include "forms/Constants.h"
 #include "forms/ControlCollection.h"
 #include "forms/OwnerDrawComboList.h"
@@ -351,24 +353,6 @@ TEST_F(OwnerDrawListTest, AddingALineDrawsOnlyItAndTheLinesBelowIt)
     EXPECT_TRUE(drawn.empty()) << drawn.size() << " lines drawn";
     EXPECT_EQ(list->ListCount(), 11);
 }
-
-namespace {
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-}  // namespace
 
 TEST_F(OwnerDrawListTest, TheScrollBarDrawsAgainOnlyWhenItsThumbMoves)
 {
