@@ -83,7 +83,8 @@ void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, i
                     : 0.0;
 
     // Where one element's time goes: reading (parsing) the sheet, and the transformation of
-    // an element with it (the compilation of the sheet included), over the elements built.
+    // an element with the sheet read from its text as a render reads it (the parse and the
+    // compilation included; the parse is then taken off), over the elements built.
     const auto root = filter->ResultDocument()->documentElement();
     const auto children = root->childNodes();
     const int32_t count = children->length();
@@ -95,11 +96,11 @@ void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, i
         for (int32_t i = 0; i < count; ++i)
             filter->StyleSheet();
     });
-    const auto sheet = filter->StyleSheet();
-    const double transformOnly = BestOf(repeat, [&] {
+    const QString sheetText = gobjSetting->XSL();
+    const double transformOnly = std::max(0.0, BestOf(repeat, [&] {
         for (const auto& e : elements)
-            e->transformNode(sheet);
-    });
+            e->transformNodeWithSheetText(sheetText);
+    }) - parseOnly);
     elements.clear();
 
     const double renderTime = std::max(handlerBest, 1e-9);

@@ -3,6 +3,7 @@
 #include "msxml/DocData.h"
 #include "msxml/ErrorSink.h"
 #include "msxml/Markup.h"
+#include "msxml/XmlReader.h"
 #include "vbrt/Error.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <libxml/parser.h>
 
 namespace msxml {
 
@@ -160,27 +160,11 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
 {
     m_data->parseError = IXMLDOMParseError();
     m_data->parseError.url = url;
-    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    if (!m_data->preserveWhiteSpace)
-        options |= XML_PARSE_NOBLANKS;
-    if (encoding)
-        options |= XML_PARSE_IGNORE_ENC;
-
     xmlDocPtr parsed = nullptr;
     {
         ErrorSink sink;
-        xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-        if (!ctxt)
-            vb::RaiseRuntime(vb::rt::OutOfMemory);
         const QByteArray urlBytes = url.toUtf8();
-        parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
-                                   url.isEmpty() ? nullptr : urlBytes.constData(), encoding, options);
-        const bool wellFormed = ctxt->wellFormed;
-        xmlFreeParserCtxt(ctxt);
-        if (parsed && (!wellFormed || !xmlDocGetRootElement(parsed))) {
-            xmlFreeDoc(parsed);
-            parsed = nullptr;
-        }
+        parsed = ReadXml(bytes, encoding, url.isEmpty() ? nullptr : urlBytes.constData(), m_data->preserveWhiteSpace);
         if (!parsed) {
             m_data->parseError.errorCode = ParseErrorCode(sink.HasError() ? sink.Code() : XML_ERR_DOCUMENT_EMPTY);
             m_data->parseError.reason = sink.HasError() ? sink.FirstMessage() : QStringLiteral("Document is empty");
@@ -206,7 +190,7 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
 
 bool DOMDocument::loadXML(const QString& text)
 {
-    return Parse(text.toUtf8(), "UTF-8", QString(), text);
+    return Parse(ToXml(text), "UTF-8", QString(), text);
 }
 
 bool DOMDocument::load(const QString& path)

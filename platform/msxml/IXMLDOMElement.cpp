@@ -5,6 +5,8 @@
 
 #include <libxml/tree.h>
 
+#include <charconv>
+
 namespace msxml {
 
 IXMLDOMElement::IXMLDOMElement(std::shared_ptr<DocData> data, xmlNodePtr node) : IXMLDOMNode(std::move(data), node) {}
@@ -28,19 +30,63 @@ QString IXMLDOMElement::getAttribute(const QString& name) const
     return s;
 }
 
+namespace {
+
+// UTF-8 of a short text, kept on the stack: attribute names and most values are a few ASCII
+// characters, and a results document sets seventeen of them per match.
+class Utf8Text {
+public:
+    explicit Utf8Text(const QString& s)
+    {
+        const qsizetype n = s.size();
+        if (n < static_cast<qsizetype>(sizeof m_small)) {
+            const QChar* u = s.constData();
+            qsizetype i = 0;
+            for (; i < n && u[i].unicode() < 0x80; ++i)
+                m_small[i] = static_cast<char>(u[i].unicode());
+            if (i == n) {
+                m_small[n] = '\0';
+                m_text = m_small;
+                return;
+            }
+        }
+        m_heap = s.toUtf8();
+        m_text = m_heap.constData();
+    }
+    Utf8Text(const Utf8Text&) = delete;
+    Utf8Text& operator=(const Utf8Text&) = delete;
+
+    const xmlChar* get() const { return BAD_CAST m_text; }
+
+private:
+    char m_small[64];
+    QByteArray m_heap;
+    const char* m_text = nullptr;
+};
+
+}  // namespace
+
+void IXMLDOMElement::SetUtf8(const QString& name, const xmlChar* value)
+{
+    const Utf8Text key(name);
+    if (name.isEmpty() || xmlValidateName(key.get(), 0) != 0)
+        Raise(hr::Fail, QStringLiteral("'%1' is not a valid attribute name.").arg(name));
+    if (!xmlSetProp(Handle(), key.get(), value))
+        Raise(hr::Fail, QStringLiteral("The attribute '%1' could not be set.").arg(name));
+}
+
 void IXMLDOMElement::setAttribute(const QString& name, const QString& value)
 {
-    const QByteArray key = name.toUtf8();
-    if (name.isEmpty() || xmlValidateName(BAD_CAST key.constData(), 0) != 0)
-        Raise(hr::Fail, QStringLiteral("'%1' is not a valid attribute name.").arg(name));
-    const QByteArray text = value.toUtf8();
-    if (!xmlSetProp(Handle(), BAD_CAST key.constData(), BAD_CAST text.constData()))
-        Raise(hr::Fail, QStringLiteral("The attribute '%1' could not be set.").arg(name));
+    const Utf8Text text(value);
+    SetUtf8(name, text.get());
 }
 
 void IXMLDOMElement::setAttribute(const QString& name, qint64 value)
 {
-    setAttribute(name, QString::number(value));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+    *end = '\0';
+    SetUtf8(name, BAD_CAST digits);
 }
 
 void IXMLDOMElement::removeAttribute(const QString& name)

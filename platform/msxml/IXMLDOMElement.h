@@ -26,6 +26,10 @@ public:
     void removeAttribute(const QString& name);
     // The names of the attributes, in their order (the attributes collection's order).
     QStringList attributeNames() const;
+
+private:
+    // Sets the attribute `name` to `value`, given in UTF-8.
+    void SetUtf8(const QString& name, const unsigned char* value);
 };
 
 }  // namespace msxml

@@ -220,4 +220,9 @@ QString IXMLDOMNode::transformNode(const std::shared_ptr<IXMLDOMNode>& styleshee
     return XslTransform(Handle(), sheet.Handle());
 }
 
+QString IXMLDOMNode::transformNodeWithSheetText(const QString& stylesheetText) const
+{
+    return XslTransformText(Handle(), stylesheetText);
+}
+
 }  // namespace msxml

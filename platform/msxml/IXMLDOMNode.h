@@ -77,6 +77,10 @@ public:
     // document root above it. The node is transformed on its own, with its descendants and
     // attributes; the rest of its document is not visible to the style sheet.
     QString transformNode(const std::shared_ptr<IXMLDOMNode>& stylesheet) const;
+    // transformNode with the style sheet a DOMDocument would load from `stylesheetText` by
+    // loadXML, read for this transformation only (a text that does not parse raises as a sheet
+    // without document element does).
+    QString transformNodeWithSheetText(const QString& stylesheetText) const;
 
     // The libxml2 node (for the stand-in's own use).
     _xmlNode* Handle() const;

@@ -6,6 +6,23 @@
 
 namespace msxml {
 
+QByteArray ToXml(const QString& s)
+{
+    const qsizetype n = s.size();
+    QByteArray bytes(n, Qt::Uninitialized);
+    const QChar* from = s.constData();
+    char* to = bytes.data();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = from[i].unicode();
+        all |= c;
+        to[i] = static_cast<char>(c);
+    }
+    if (all < 0x80)
+        return bytes;
+    return s.toUtf8();
+}
+
 QByteArray NodeMarkup(xmlDocPtr doc, xmlNodePtr node)
 {
     xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);

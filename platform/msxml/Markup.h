@@ -12,6 +12,10 @@ inline QString FromXml(const xmlChar* s)
     return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
 }
 
+// The UTF-8 of `s`. Texts all in ASCII, as style sheets mostly are, are narrowed in one pass;
+// the others go through QString::toUtf8.
+QByteArray ToXml(const QString& s);
+
 // The markup of one node in UTF-8, without formatting.
 QByteArray NodeMarkup(xmlDocPtr doc, xmlNodePtr node);
 // The markup of a document: the declaration when `declaration`, then every top-level node,

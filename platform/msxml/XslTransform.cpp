@@ -3,6 +3,7 @@
 #include "msxml/ErrorSink.h"
 #include "msxml/IXMLDOMNode.h"
 #include "msxml/Markup.h"
+#include "msxml/XmlReader.h"
 #include "vbrt/Error.h"
 
 #include <QRegularExpression>
@@ -127,16 +128,17 @@ xsltSecurityPrefs& Restrictions()
     return *prefs;
 }
 
-// Compiles the sheet as it is now. Nothing is kept from one transformation to the next: a
-// sheet that includes or imports other files sees them as they are at this moment.
-StylePtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
+const QString kNoDocumentElement = QStringLiteral(
+    "The stylesheet does not contain a document element. The stylesheet may be empty, "
+    "or it may not be a well-formed XML document.");
+
+// Compiles the sheet as it is now, taking over `sheetDoc` (a document of its own, changed by
+// the compilation). Nothing is kept from one transformation to the next: a sheet that
+// includes or imports other files sees them as they are at this moment.
+StylePtr Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
 {
-    DocPtr sheetDoc = CopyToDocument(sheet);
-    if (!sheetDoc)
-        vb::RaiseRuntime(vb::rt::OutOfMemory);
     if (!xmlDocGetRootElement(sheetDoc.get()))
-        Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
-                            "or it may not be a well-formed XML document."));
+        Fail(kNoDocumentElement);
     if (startBelowRoot)
         StartBelowRoot(sheetDoc.get());
 
@@ -152,16 +154,10 @@ StylePtr Compile(xmlNodePtr sheet, bool startBelowRoot, ErrorSink& sink)
     return style;
 }
 
-}  // namespace
-
-QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
+// Transforms `source` with the sheet held by `sheetDoc`, which it takes over.
+QString Transform(xmlNodePtr source, DocPtr sheetDoc, ErrorSink& sink)
 {
-    ErrorSink sink;
-
-    if (sheet->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(sheet)))
-        Fail(QStringLiteral("The stylesheet does not contain a document element. The stylesheet may be empty, "
-                            "or it may not be a well-formed XML document."));
-    const StylePtr compiled = Compile(sheet, source->type != XML_DOCUMENT_NODE, sink);
+    const StylePtr compiled = Compile(std::move(sheetDoc), source->type != XML_DOCUMENT_NODE, sink);
     xsltStylesheetPtr style = compiled.get();
     DocPtr input = CopyToDocument(source);
     if (!input)
@@ -208,6 +204,47 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
         }
     }
     return text;
+}
+
+}  // namespace
+
+QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
+{
+    ErrorSink sink;
+    if (sheet->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(sheet)))
+        Fail(kNoDocumentElement);
+    DocPtr sheetDoc = CopyToDocument(sheet);
+    if (!sheetDoc)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    return Transform(source, std::move(sheetDoc), sink);
+}
+
+QString XslTransformText(xmlNodePtr source, const QString& sheetText)
+{
+    // Read as loadXML reads it (what the parser reports stays out of the transformation's
+    // messages, as it would), then given the form a copy of that document would have: no
+    // document type node, no encoding of its own.
+    DocPtr sheetDoc;
+    {
+        ErrorSink parsing;
+        sheetDoc.reset(ReadXml(ToXml(sheetText), "UTF-8", nullptr, false));
+    }
+    if (!sheetDoc)
+        Fail(kNoDocumentElement);
+    for (xmlNodePtr c = sheetDoc->children; c;) {
+        xmlNodePtr next = c->next;
+        if (c->type == XML_DTD_NODE) {
+            xmlUnlinkNode(c);
+            xmlFreeDtd(reinterpret_cast<xmlDtdPtr>(c));
+        }
+        c = next;
+    }
+    if (sheetDoc->encoding) {
+        xmlFree(const_cast<xmlChar*>(sheetDoc->encoding));
+        sheetDoc->encoding = nullptr;
+    }
+    ErrorSink sink;
+    return Transform(source, std::move(sheetDoc), sink);
 }
 
 }  // namespace msxml

@@ -14,4 +14,9 @@ namespace msxml {
 // transformation fails.
 QString XslTransform(xmlNodePtr source, xmlNodePtr sheet);
 
+// The same with the style sheet given as text: the result and the errors are those of the
+// sheet loaded from `sheetText` by loadXML (a text that does not parse is a sheet without
+// document element), without a DOM document made of the text and copied for the compilation.
+QString XslTransformText(xmlNodePtr source, const QString& sheetText);
+
 }  // namespace msxml

@@ -98,7 +98,9 @@ void FilterManager::TearDown()
 
 QString FilterManager::Render(msxml::IXMLDOMElement& element)
 {
-    return element.transformNode(StyleSheet());
+    // The sheet as StyleSheet would read it now, parsed for this render alone and compiled
+    // straight from that parse (no document object kept, nothing copied).
+    return element.transformNodeWithSheetText(vb::Obj(gobjSetting).XSL());
 }
 
 void FilterManager::Refresh(Page& page)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 
@@ -167,6 +169,41 @@ TEST(DOMDocumentNodes, RemoveAppendAndRefusedInsertions)
     EXPECT_FALSE(b->getAttribute("empty").isNull());
     b->removeAttribute("empty");
     EXPECT_TRUE(b->getAttribute("empty").isNull());
+}
+
+TEST(DOMDocumentNodes, AttributeValuesReadBackAsTheyWereSet)
+{
+    auto doc = DOMDocument::Create();
+    auto e = doc->createElement("e");
+    doc->setDocumentElement(e);
+    // Short and long texts, ASCII and not, around the length a value is converted in place.
+    const QString ascii63(63, u'a');
+    const QString ascii64(64, u'b');
+    const QString chinese = QStringLiteral("中文 = 1 ' 注释 <&\"");
+    for (const QString& value : {QString(), QString(""), ascii63, ascii64, QString(200, u'c'), chinese,
+                                 ascii63.left(62) + u'é', QString(chinese).repeated(10)}) {
+        e->setAttribute("v", value);
+        EXPECT_EQ(e->getAttribute("v"), value.isNull() ? QString("") : value);
+    }
+    // A non-ASCII or long name goes the same way.
+    e->setAttribute(QStringLiteral("名前"), "x");
+    EXPECT_EQ(e->getAttribute(QStringLiteral("名前")), "x");
+    const QString longName = "n" + QString(80, u'x');
+    e->setAttribute(longName, "y");
+    EXPECT_EQ(e->getAttribute(longName), "y");
+    // Numbers as plain decimal digits.
+    const std::pair<qint64, const char*> numbers[] = {
+        {0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}, {-2147483648LL, "-2147483648"},
+        {std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+        {std::numeric_limits<qint64>::max(), "9223372036854775807"},
+    };
+    for (const auto& [number, text] : numbers) {
+        e->setAttribute("n", number);
+        EXPECT_EQ(e->getAttribute("n"), QString(text));
+    }
+    e->setAttribute("i", int32_t{-42});
+    EXPECT_EQ(e->getAttribute("i"), "-42");
+    EXPECT_EQ(e->attributeNames(), (QStringList{"v", QStringLiteral("名前"), longName, "n", "i"}));
 }
 
 TEST(DOMDocumentNodes, ANewDocumentIsTheOwnerOfItsNodes)

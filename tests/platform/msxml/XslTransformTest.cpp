@@ -28,13 +28,42 @@ protected:
         second = AddMatch(*doc, MatchAttributes(2, "    中文 = 1 ' 注释", "项目", "Form_Load"));
     }
 
+    // The output through a loaded sheet, checked against the output of the same sheet read
+    // straight from its text: both give the same text, or both raise the same error.
     QString Render(const std::shared_ptr<IXMLDOMNode>& node, const QString& sheetText)
     {
         auto sheet = LoadedSheet(sheetText);
         EXPECT_TRUE(sheet) << sheetText.toStdString();
         if (!sheet)
             return "<no sheet>";
-        return node->transformNode(sheet);
+        QString fromText;
+        try {
+            fromText = node->transformNodeWithSheetText(sheetText);
+        } catch (const vb::Error& e) {
+            try {
+                node->transformNode(sheet);
+                ADD_FAILURE() << "only the sheet read from text raised: " << e.what();
+            } catch (const vb::Error& loaded) {
+                EXPECT_EQ(e.Number(), loaded.Number());
+                EXPECT_EQ(e.Description(), loaded.Description());
+            }
+            throw;
+        }
+        const QString loaded = node->transformNode(sheet);
+        EXPECT_EQ(fromText, loaded);
+        return loaded;
+    }
+
+    // Both ways of giving the sheet fail alike; returns the error of the loaded sheet.
+    vb::Error RenderError(const std::shared_ptr<IXMLDOMNode>& node, const QString& sheetText)
+    {
+        try {
+            Render(node, sheetText);
+        } catch (const vb::Error& e) {
+            return e;
+        }
+        ADD_FAILURE() << "rendered with " << sheetText.toStdString();
+        return vb::Error(0, QString(), QString());
     }
 
     std::shared_ptr<DOMDocument> doc;
@@ -104,6 +133,44 @@ TEST_F(XslTransformTest, OutputMethodsAndBlankOutput)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Render(first, Sheet(c.body)), c.expectedFirst);
         EXPECT_EQ(Render(second, Sheet(c.body)), c.expectedSecond);
+    }
+}
+
+TEST_F(XslTransformTest, SheetsWithADeclarationOrADocumentType)
+{
+    // What a sheet's text holds besides its elements: a declared encoding other than the one
+    // of the text, a document type declaring an entity, the sheet reading itself.
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"declared gb2312", "<?xml version='1.0' encoding='gb2312'?>" + Sheet("<xsl:output method='text'/>"
+                                "<xsl:template match='MatchItem'>中<xsl:value-of select='@ProjectName'/></xsl:template>"),
+         "中P&Q"},
+        {"document type with an entity",
+         "<!DOCTYPE xsl:stylesheet [<!ENTITY sep '|'>]>" +
+             Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>&sep;<xsl:value-of "
+                   "select='@ID'/>&sep;</xsl:template>"),
+         "|1|"},
+        {"the sheet reads itself",
+         "<!DOCTYPE xsl:stylesheet [<!ENTITY e 'x'>]>" +
+             Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'><xsl:value-of "
+                   "select=\"count(document('')//xsl:template)\"/></xsl:template>"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const QString out = Render(first, c.text);
+            if (!c.expected.isEmpty())
+                EXPECT_EQ(out, c.expected);
+        } catch (const vb::Error&) {
+            // Failing is allowed where nothing is expected, as long as both ways fail alike
+            // (Render checks that).
+            EXPECT_TRUE(c.expected.isEmpty()) << c.name;
+        }
     }
 }
 
@@ -203,27 +270,34 @@ TEST_F(XslTransformTest, InvalidSheetsRaiseWithTheProcessorsMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = LoadedSheet(c.sheet);
-        ASSERT_TRUE(sheet);
-        try {
-            QString out = first->transformNode(sheet);
-            ADD_FAILURE() << "rendered: " << out.toStdString();
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.Number(), hr::Fail);
-            EXPECT_TRUE(e.Description().contains(c.inDescription)) << e.what();
-        }
+        const vb::Error e = RenderError(first, c.sheet);
+        EXPECT_EQ(e.Number(), hr::Fail);
+        EXPECT_TRUE(e.Description().contains(c.inDescription)) << e.what();
     }
 
-    // A style sheet text that does not parse leaves a document without root.
+    // A style sheet text that does not parse leaves a document without root; read straight
+    // from the text it fails the same way.
+    const QString brokenText = DefaultXsl().replace("</xsl:template>", "");
     auto broken = DOMDocument::Create();
-    EXPECT_FALSE(broken->loadXML(DefaultXsl().replace("</xsl:template>", "")));
+    EXPECT_FALSE(broken->loadXML(brokenText));
     EXPECT_EQ(broken->documentElement(), nullptr);
+    QString emptySheetError;
     try {
         first->transformNode(broken);
         ADD_FAILURE() << "rendered with an empty sheet";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number(), hr::Fail);
         EXPECT_TRUE(e.Description().contains("document element")) << e.what();
+        emptySheetError = e.Description();
+    }
+    for (const QString& text : {brokenText, QString(), QStringLiteral("<?xml version='1.0'?>")}) {
+        try {
+            first->transformNodeWithSheetText(text);
+            ADD_FAILURE() << "rendered with " << text.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), hr::Fail);
+            EXPECT_EQ(e.Description(), emptySheetError);
+        }
     }
     try {
         first->transformNode(nullptr);
