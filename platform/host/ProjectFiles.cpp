@@ -216,6 +216,10 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<Ho
                                                         const MemberErrorHandler& onMemberError)
 {
     QDir dir(path);
+    // A folder that cannot be listed would open as an empty project, as if it held no module.
+    if (!QFileInfo(path).isReadable() || !QFileInfo(path).isExecutable())
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("the folder '%1' cannot be read").arg(QDir::toNativeSeparators(path)));
     auto project = HostVBProject::Create(vbe, vbe->Projects(), QFileInfo(dir.absolutePath()).fileName());
     project->SetFileName(dir.absolutePath());
     QStringList files = dir.entryList(QDir::Files);
