@@ -527,9 +527,14 @@ void ProjectFiles::WriteAtomically(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly))
         RaiseHostError(vb::rt::PathFileAccessError,
                        QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    // The bytes are buffered: a full disk shows only when they are flushed, and a commit after
+    // a failed flush would put the cut file in the place of the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
         RaiseHostError(vb::rt::PathFileAccessError,
-                       QStringLiteral("'%1' could not be saved: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+                       QStringLiteral("'%1' could not be saved: %2").arg(QDir::toNativeSeparators(path), why));
+    }
 }
 
 }  // namespace host

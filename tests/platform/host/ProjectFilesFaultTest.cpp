@@ -72,24 +72,31 @@ TEST(ProjectFilesFaults, AModuleSaveKilledAtAnyMomentLeavesTheOldFileOrTheNew)
 
 TEST(ProjectFilesFaults, ASaveTheDiskRefusesFailsNamingTheFileAndKeepsTheOld)
 {
-    const QStringList small = Version('A', 1);
-    BigModule m = LoadBigModule("fullsave", small);
-    const QString path = m.dir + "/modBig.bas";
-    const QByteArray old = ReadBytes(path);
-    const QStringList added = Version('B', 400);
-    m.module->Module()->InsertLines(2, added.join("\r\n"));
-    {
-        faults::FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_EQ(ErrorOf([&] { m.module->Save(); }, "modBig.bas"), 75);
-    }
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_FALSE(m.module->Saved());
-    // Nothing of the refused save is left beside the module.
-    EXPECT_EQ(QDir(m.dir).entryList(QDir::Files), (QStringList{"Big.vbp", "modBig.bas"}));
+    struct Case {
+        int addedLines;  // what the save adds: less than the file buffer holds, or more
+        rlim_t limit;
+    };
+    for (const Case& c : {Case{30, 1024}, Case{400, 4096}}) {
+        SCOPED_TRACE(c.addedLines);
+        const QStringList small = Version('A', 1);
+        BigModule m = LoadBigModule("fullsave", small);
+        const QString path = m.dir + "/modBig.bas";
+        const QByteArray old = ReadBytes(path);
+        const QStringList added = Version('B', c.addedLines);
+        m.module->Module()->InsertLines(2, added.join("\r\n"));
+        {
+            faults::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_EQ(ErrorOf([&] { m.module->Save(); }, "modBig.bas"), 75);
+        }
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_FALSE(m.module->Saved());
+        // Nothing of the refused save is left beside the module.
+        EXPECT_EQ(QDir(m.dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"Big.vbp", "modBig.bas"}));
 
-    // With room again, the same save goes through.
-    m.module->Save();
-    EXPECT_EQ(ReadBytes(path), FileOf(small + added));
-    EXPECT_TRUE(m.module->Saved());
+        // With room again, the same save goes through.
+        m.module->Save();
+        EXPECT_EQ(ReadBytes(path), FileOf(small + added));
+        EXPECT_TRUE(m.module->Saved());
+    }
 }
