@@ -83,6 +83,8 @@ public:
     std::shared_ptr<PositionInfo> PosInfo() override;
 
 private:
+    void SaveSteps();
+
     QString mstrXSL;
     std::shared_ptr<PositionInfo> mobjPosInfo;
     bool mblnLoaded = false;

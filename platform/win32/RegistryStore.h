@@ -107,6 +107,12 @@ public:
     // Names of the values, in the order of first writing.
     QStringList ValueNames(HKEY root, const QString& path);
 
+    // Runs `body` as one write transaction: other processes see all of its writes or none,
+    // and wait to write until it ends. Writes inside it join it; a failed one is undone alone.
+    // An exception out of `body` undoes it all and goes on. False when it could not begin or
+    // commit (its writes are then undone).
+    bool Together(const std::function<void()>& body);
+
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
@@ -121,6 +127,7 @@ private:
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    int m_together = 0;  // depth of Together on this connection
 };
 
 }  // namespace win32
