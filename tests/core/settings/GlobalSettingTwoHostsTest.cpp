@@ -1,11 +1,14 @@
 // Two hosts, a VB6 and a VBA one in two processes, saving and loading the settings at the
-// same time: every load finds each setting as one of the hosts saved it, never lost.
+// same time, and a host killed while it saves: every load finds each setting as one of the
+// hosts saved it, never lost.
 #include "CoreTest.h"
+#include "support/FaultInjection.h"
 
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/StringCollection.h"
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
+#include "win32/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,33 @@ TEST(GlobalSettingTwoHosts, TwoHostsSavingAtOnceLoseNoSetting)
     last.Load();
     ExpectWhole(last);
     vb::Try([] { vb::DeleteSetting(kHandshake, QStringLiteral("Flags")); });
+    vb::Try([] { vb::DeleteSetting(GlobalSetting::AppName, GlobalSetting::SectionName); });
+    vb::Err().Clear();
+}
+
+TEST(GlobalSettingTwoHosts, AHostKilledWhileSavingLeavesTheOldSettingsOrTheNew)
+{
+    {
+        GlobalSetting first;
+        Fill(first, kVb6);
+        first.Save();
+    }
+    // The child opens the store on its own connection, not on one it inherits.
+    win32::RegistryStore::ResetForTesting();
+    faults::KillWhileSaving(
+        20,
+        [](int n) {
+            GlobalSetting s;
+            Fill(s, n % 2 ? kVb6 : kVba);
+            s.Save();
+        },
+        [](int) {
+            win32::RegistryStore::ResetForTesting();
+            GlobalSetting loaded;
+            ASSERT_NO_THROW(loaded.Load());
+            ExpectWhole(loaded);
+            win32::RegistryStore::ResetForTesting();
+        });
     vb::Try([] { vb::DeleteSetting(GlobalSetting::AppName, GlobalSetting::SectionName); });
     vb::Err().Clear();
 }
