@@ -3,6 +3,7 @@
 // scope lasts, and a writer in a child process killed at random moments.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <random>
@@ -42,8 +43,9 @@ private:
 };
 
 // Runs `saveOnce` over and over in a forked child and kills the child with SIGKILL at a
-// random moment after its first save has ended, `rounds` times; after each kill `check`
-// looks at the files. `saveOnce` gets the number of the save (0, 1, ...) in that child.
+// random moment after its first save has ended, `rounds` times. `check` looks at the files
+// while the child saves (a reader meanwhile sees whole files too) and after each kill.
+// `saveOnce` gets the number of the save (0, 1, ...) in that child.
 inline void KillWhileSaving(int rounds, const std::function<void(int)>& saveOnce, const std::function<void(int)>& check)
 {
     std::random_device seedSource;
@@ -69,7 +71,9 @@ inline void KillWhileSaving(int rounds, const std::function<void(int)>& saveOnce
         char c = 0;
         const bool saved = read(ready[0], &c, 1) == 1;
         close(ready[0]);
-        usleep(static_cast<useconds_t>(waitMicroseconds(random)));
+        const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(waitMicroseconds(random));
+        while (saved && std::chrono::steady_clock::now() < killAt && !::testing::Test::HasFatalFailure())
+            check(round);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -47,8 +47,8 @@ BigModule LoadBigModule(const QString& name, const QStringList& code)
 TEST(ProjectFilesFaults, AModuleSaveKilledAtAnyMomentLeavesTheOldFileOrTheNew)
 {
     // Long lines: most of a save's time goes into writing, where a kill does harm.
-    const QStringList a = Version('A', 3000, 1000);
-    const QStringList b = Version('B', 2200, 1000);
+    const QStringList a = Version('A', 300, 10000);
+    const QStringList b = Version('B', 220, 10000);
     const QByteArray fileA = FileOf(a), fileB = FileOf(b);
     BigModule m = LoadBigModule("killsave", a);
     const QString path = m.dir + "/modBig.bas";
