@@ -43,10 +43,12 @@ private:
 };
 
 // Runs `saveOnce` over and over in a forked child and kills the child with SIGKILL at a
-// random moment after its first save has ended, `rounds` times. `check` looks at the files
-// while the child saves (a reader meanwhile sees whole files too) and after each kill.
-// `saveOnce` gets the number of the save (0, 1, ...) in that child.
-inline void KillWhileSaving(int rounds, const std::function<void(int)>& saveOnce, const std::function<void(int)>& check)
+// random moment after its first save has ended, `rounds` times; after each kill `check`
+// looks at what was saved. With `readWhileSaving`, `check` also runs over and over while the
+// child saves (a reader meanwhile must see whole files too). `saveOnce` gets the number of
+// the save (0, 1, ...) in that child.
+inline void KillWhileSaving(int rounds, const std::function<void(int)>& saveOnce, const std::function<void(int)>& check,
+                            bool readWhileSaving = false)
 {
     std::random_device seedSource;
     const unsigned seed = seedSource();
@@ -72,8 +74,11 @@ inline void KillWhileSaving(int rounds, const std::function<void(int)>& saveOnce
         const bool saved = read(ready[0], &c, 1) == 1;
         close(ready[0]);
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(waitMicroseconds(random));
-        while (saved && std::chrono::steady_clock::now() < killAt && !::testing::Test::HasFatalFailure())
-            check(round);
+        while (std::chrono::steady_clock::now() < killAt)
+            if (saved && readWhileSaving && !::testing::Test::HasFatalFailure())
+                check(round);
+            else
+                usleep(100);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -3,6 +3,7 @@
 // hosts saved it, never lost.
 #include "CoreTest.h"
 #include "support/FaultInjection.h"
+#include "support/WaitFor.h"
 
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/StringCollection.h"
@@ -18,6 +19,8 @@
 #include <QThread>
 
 #include <functional>
+
+using testsupport::WaitFor;
 
 namespace {
 
@@ -81,18 +84,6 @@ void SaveAndLoad(const HostSettings& h)
             ExpectWhole(loaded);
         }
     }
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 bool Flag(const QString& name)

@@ -63,7 +63,8 @@ TEST(ProjectFilesFaults, AModuleSaveKilledAtAnyMomentLeavesTheOldFileOrTheNew)
         [&](int) {
             const QByteArray now = ReadBytes(path);
             ASSERT_TRUE(now == fileA || now == fileB) << "a file of " << now.size() << " bytes is neither version";
-        });
+        },
+        true);
     // A save after the kills works as ever.
     m.module->Module()->SetLines(b);
     host::ProjectFiles::SaveComponent(*m.module);

@@ -319,7 +319,8 @@ TEST_F(PrivateProfileTest, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNew)
             ASSERT_TRUE(value == a || value == b) << "a value of " << value.size() << " bytes is neither version";
             ASSERT_EQ(ValueOf(file, "Language Setting", "Language"), "1");
             ASSERT_EQ(ValueOf(file, "Big", "After"), "yes");
-        });
+        },
+        true);
     // The lock of a writer that was killed does not stop the next one.
     ASSERT_TRUE(WritePrivateProfileStringA("Language Setting", "Language", "0", file.c_str()));
     EXPECT_EQ(ValueOf(file, "Language Setting", "Language"), "0");
