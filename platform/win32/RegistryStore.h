@@ -3,8 +3,9 @@
 //
 // The file is $TROVEX_REGISTRY when that is set, otherwise registry.db in the "trovex" folder
 // of the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). It is opened on first
-// use, in WAL mode with a busy timeout; every write is its own transaction, committed with a
-// full sync before the call returns, so that two processes writing at once lose nothing.
+// use, in WAL mode with a busy timeout; every write is its own transaction (or a part of the
+// one Together runs), committed with a full sync before the call returns, so that two
+// processes writing at once lose nothing.
 //
 // Keys form one tree per root (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, each
 // its own tree: the classes root is not a merged view of the other two). Key and value names
