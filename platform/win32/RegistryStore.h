@@ -3,7 +3,7 @@
 //
 // The file is $TROVEX_REGISTRY when that is set, otherwise registry.db in the "trovex" folder
 // of the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). It is opened on first
-// use, in WAL mode with a busy timeout; every write is its own transaction (or a part of the
+// use, in WAL mode with a busy timeout; every write is its own transaction (or joins the
 // one Together runs), committed with a full sync before the call returns, so that two
 // processes writing at once lose nothing.
 //
