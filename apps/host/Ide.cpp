@@ -66,11 +66,23 @@ void Ide::Start(const IdeOptions& options)
 
 std::shared_ptr<host::HostVBProject> Ide::OpenProject(const QString& path)
 {
+    // A member that cannot be loaded is named, and the user chooses whether the rest opens.
+    bool declined = false;
+    auto askToGoOn = [&](const vb::Error& e) {
+        const QString what = e.Description().isEmpty() ? QStringLiteral("Error %1").arg(e.Number()) : e.Description();
+        const int answer = vb::MsgBox(QStringLiteral("Could not load a member of the project:\n%1\n\nContinue loading the project?")
+                                          .arg(what),
+                                      vb::vbYesNo | vb::vbExclamation, Title());
+        declined = answer != vb::vbYes;
+        return !declined;
+    };
     try {
-        auto project = m_vbe->LoadProject(QFileInfo(path).absoluteFilePath());
+        auto project = m_vbe->LoadProject(QFileInfo(path).absoluteFilePath(), askToGoOn);
         m_vbe->SetActiveVBProject(project);
         return project;
     } catch (const vb::Error& e) {
+        if (declined)
+            return nullptr;  // the user has seen the error already
         vb::MsgBox(e.Description().isEmpty() ? QStringLiteral("Error %1 opening %2").arg(e.Number()).arg(path)
                                              : e.Description(),
                    vb::vbCritical, Title());

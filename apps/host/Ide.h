@@ -36,7 +36,9 @@ public:
 
     // Shows the frame, opens the projects, connects the add-ins.
     void Start(const IdeOptions& options);
-    // Opens a project file or folder; a failure is reported in a message box.
+    // Opens a project file or folder; a failure is reported in a message box, and the projects
+    // already open stay open. A member that cannot be loaded is named in a box that asks
+    // whether to open the rest (Yes) or nothing (No).
     std::shared_ptr<host::HostVBProject> OpenProject(const QString& path);
     // Whether some project has changes not yet saved.
     bool HasUnsavedChanges() const;

@@ -90,6 +90,15 @@ void GlobalSetting::Load()
 
 void GlobalSetting::Save()
 {
+    // Another host reading the store meanwhile sees the old settings or the new ones, never
+    // the section deleted and half written again.
+    vb::SettingsTogether([this] { SaveSteps(); });
+    // The errors were ignored; none is left behind for the caller.
+    vb::Err().Clear();
+}
+
+void GlobalSetting::SaveSteps()
+{
     vb::IgnoreErrors({
         [] { vb::DeleteSetting(AppName, SectionName); },
         [this] { Write(QStringLiteral("SearchItem"), vb::Obj(mcolSearchHistory).Join(CrLf, HistoryLimit)); },
@@ -102,8 +111,6 @@ void GlobalSetting::Save()
         [this] { Write(QStringLiteral("MaximizeWhenLocate"), vb::CStr(mblnMaximizeWhenLocate)); },
         [this] { SaveSetting.Raise(AppName, SectionName); },
     });
-    // The errors were ignored; none is left behind for the caller.
-    vb::Err().Clear();
 }
 
 QString GlobalSetting::DefaultXSL() const

@@ -50,7 +50,7 @@ public:
     // Always 12.
     int16_t DefaultRelativeLineCount() const;
     // Deletes the section, writes the options and histories, raises SaveSetting; every error
-    // is ignored.
+    // is ignored. Other processes see the store before all of it or after.
     void Save();
     // Resets the condition, reads the options and histories, raises LoadSetting. A stored
     // value that does not convert ends it at that step with the conversion error.
@@ -83,6 +83,8 @@ public:
     std::shared_ptr<PositionInfo> PosInfo() override;
 
 private:
+    void SaveSteps();
+
     QString mstrXSL;
     std::shared_ptr<PositionInfo> mobjPosInfo;
     bool mblnLoaded = false;

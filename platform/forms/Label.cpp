@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,6 +19,8 @@ namespace vb::forms {
 static const ControlClassRegistration registration(QStringLiteral("VB.Label"), [] { return std::make_shared<Label>(); });
 
 namespace {
+
+int redrawInterval = 10;
 
 // The shown text with the access key's letter underlined, as the buttons draw theirs.
 QString UnderlinedAt(const QString& shown, qsizetype at)
@@ -40,11 +44,35 @@ Label::Label() : Control(new QLabel, QString())
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetClickOnMouseUp(true);
     SetTabStop(false);
+    m_parentWatch.painting = [this](const QRegion& region) {
+        if (QLabel* label = LabelWidget(); label && region.intersects(label->geometry()))
+            ReleaseDrawing();
+    };
 }
 
 Label::~Label()
 {
     delete m_shortcut.data();
+    delete m_release.data();
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(&m_parentWatch);
+}
+
+int Label::RedrawInterval()
+{
+    return redrawInterval;
+}
+
+void Label::SetRedrawInterval(int ms)
+{
+    redrawInterval = std::max(0, ms);
+}
+
+bool Label::PaintWatch::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && painting)
+        painting(static_cast<QPaintEvent*>(event)->region());
+    return false;
 }
 
 QLabel* Label::LabelWidget() const
@@ -61,9 +89,51 @@ QString Label::DisplayText() const
 
 void Label::SetCaption(const QString& caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
     Control::SetCaption(caption);
+    HoldDrawing();
     Apply();
+}
+
+void Label::HoldDrawing()
+{
+    QLabel* l = LabelWidget();
+    if (m_held || !l || !m_drawn.isValid() || !l->isVisible() || !l->updatesEnabled())
+        return;
+    const qint64 since = m_drawn.elapsed();
+    if (since >= redrawInterval)
+        return;
+    m_held = true;
+    l->setUpdatesEnabled(false);
+    if (!m_release) {
+        m_release = new QTimer(l);
+        m_release->setSingleShot(true);
+        QObject::connect(m_release, &QTimer::timeout, l, [this] { ReleaseDrawing(); });
+    }
+    m_release->start(static_cast<int>(redrawInterval - since));
+    // The label skips its drawing while held: a paint of its parent over the label's area
+    // would leave the area without the label.
+    if (QWidget* parent = l->parentWidget()) {
+        parent->installEventFilter(&m_parentWatch);
+        m_watchedParent = parent;
+    }
+}
+
+void Label::ReleaseDrawing()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_release)
+        m_release->stop();
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(&m_parentWatch);
+    m_watchedParent = nullptr;
+    // Draws the label as it is now.
+    if (QLabel* l = LabelWidget())
+        l->setUpdatesEnabled(true);
 }
 
 void Label::SetAlignment(int16_t alignment)
@@ -127,9 +197,23 @@ void Label::Attached()
 
 bool Label::FilterEvent(QObject* watched, QEvent* event)
 {
+    if (watched != Widget())
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint: m_drawn.start(); break;
+    // A held drawing waits no longer when the label's place or visibility changes.
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange: ReleaseDrawing(); break;
     // A font the label takes from its window changes its size too.
-    if (event->type() == QEvent::FontChange && watched == Widget() && m_autoSize)
-        Apply();
+    case QEvent::FontChange:
+        if (m_autoSize)
+            Apply();
+        break;
+    default: break;
+    }
     return false;
 }
 

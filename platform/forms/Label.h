@@ -2,12 +2,25 @@
 // VB's Label: a caption that takes no focus; its access key ("&x") moves the focus to the
 // next control in the tab order that can take it. Click, MouseDown and MouseMove come from the
 // base; a custom mouse cursor is MousePointer vbCustom with MouseIcon.
+//
+// A new caption is drawn when the message loop gets to it, as a label's area is repainted on
+// Windows; the same caption again changes nothing. A caption that changes again within
+// RedrawInterval() of the label's last drawing (a status line rewritten for every match of a
+// search, with a yield in between) is drawn once that interval is over: no screen shows more
+// pictures a second than that, and the label's own drawing would cost more than the work it
+// reports on. Caption and widget text change at once; only the drawing waits, and it waits no
+// longer when anything else draws the label's area, moves, resizes, shows or hides it.
 #include "forms/Control.h"
 
+#include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <QShortcut>
 
+#include <functional>
+
 class QLabel;
+class QTimer;
 
 namespace vb::forms {
 
@@ -33,6 +46,11 @@ public:
     void SetBackColor(int32_t color) override;
     void SetFont(const QFont& font) override;
 
+    // The least time between two drawings of a caption that keeps changing, in milliseconds
+    // (10; tests set another).
+    static int RedrawInterval();
+    static void SetRedrawInterval(int ms);
+
     QLabel* LabelWidget() const;
     // The text as shown (access key marks taken out).
     QString DisplayText() const;
@@ -42,8 +60,21 @@ protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells when a widget paints a region.
+    class PaintWatch : public QObject {
+    public:
+        std::function<void(const QRegion&)> painting;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+
     void Apply();
     void FocusNext();
+    // Keeps the next drawing back until the interval since the last one is over, when the label
+    // drew itself less than an interval ago.
+    void HoldDrawing();
+    void ReleaseDrawing();
 
     QString m_caption;
     int16_t m_alignment = 0;
@@ -53,6 +84,14 @@ private:
     int16_t m_borderStyle = 0;
     bool m_useMnemonic = true;
     QPointer<QShortcut> m_shortcut;
+    // Since the label last drew itself (invalid before its first drawing).
+    QElapsedTimer m_drawn;
+    bool m_held = false;
+    QPointer<QTimer> m_release;
+    // While the drawing is held: the widget the label sits on, whose paints of the label's area
+    // end the hold.
+    PaintWatch m_parentWatch;
+    QPointer<QWidget> m_watchedParent;
 };
 
 }  // namespace vb::forms

@@ -225,21 +225,26 @@ QRect OwnerDrawComboList::ItemRect(int32_t index) const
 
 void OwnerDrawComboList::UpdateScrollBars()
 {
+    // Only what changed is set: a scroll bar takes every step set as a change to draw.
+    auto set = [](QScrollBar* bar, int maximum, int page, int single) {
+        if (bar->minimum() != 0 || bar->maximum() != maximum)
+            bar->setRange(0, maximum);
+        if (bar->pageStep() != page)
+            bar->setPageStep(page);
+        if (bar->singleStep() != single)
+            bar->setSingleStep(single);
+    };
     ++m_updatingScrollBars;
     QScrollBar* v = V().verticalScrollBar();
     const int visible = FullyVisibleLines();
     const int32_t highest = std::max(0, ListCount() - visible);
-    v->setRange(0, highest);
-    v->setPageStep(visible);
-    v->setSingleStep(1);
+    set(v, highest, visible, 1);
     if (m_topIndex > highest)
         m_topIndex = highest;
     v->setValue(m_topIndex);
-    QScrollBar* h = V().horizontalScrollBar();
     const int client = V().viewport()->width();
-    h->setRange(0, std::max(0, m_horizontalExtent - client));
-    h->setPageStep(std::max(1, client));
-    h->setSingleStep(std::max(1, m_itemHeight / 2));
+    set(V().horizontalScrollBar(), std::max(0, m_horizontalExtent - client), std::max(1, client),
+        std::max(1, m_itemHeight / 2));
     --m_updatingScrollBars;
 }
 

@@ -1,6 +1,7 @@
 #include "forms/OwnerDrawListView.h"
 
 #include "forms/OwnerDrawComboList.h"
+#include "forms/OwnerDrawScrollBar.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -17,6 +18,8 @@ OwnerDrawListView::OwnerDrawListView(OwnerDrawComboList* owner) : m_owner(owner)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
+    setVerticalScrollBar(new OwnerDrawScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new OwnerDrawScrollBar(Qt::Horizontal));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

@@ -143,9 +143,10 @@ std::shared_ptr<HostVBProject> HostVBE::AddProject(const QString& name)
     return project;
 }
 
-std::shared_ptr<HostVBProject> HostVBE::LoadProject(const QString& path)
+std::shared_ptr<HostVBProject> HostVBE::LoadProject(const QString& path,
+                                                    const std::function<bool(const vb::Error&)>& onMemberError)
 {
-    auto project = ProjectFiles::Load(shared_from_this(), path);
+    auto project = ProjectFiles::Load(shared_from_this(), path, onMemberError);
     m_projects->Append(project);
     ProjectsChanged();
     return project;

@@ -7,8 +7,13 @@
 #include "host/ToolDocument.h"
 #include "vbrt/Event.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace vb {
+class Error;
+}
 
 namespace host {
 
@@ -71,8 +76,10 @@ public:
     // A new, empty project at the end of the project list.
     std::shared_ptr<HostVBProject> AddProject(const QString& name);
     // Loads a project file (.vbp) or a folder of module files (one project named after the
-    // folder) and appends it. Raises an error naming the file that cannot be read.
-    std::shared_ptr<HostVBProject> LoadProject(const QString& path);
+    // folder) and appends it. Raises an error naming the file that cannot be read; a member
+    // that cannot be loaded is asked about through `onMemberError` (ProjectFiles::Load).
+    std::shared_ptr<HostVBProject> LoadProject(const QString& path,
+                                               const std::function<bool(const vb::Error&)>& onMemberError = {});
     void RemoveProject(const std::shared_ptr<HostVBProject>& project);
 
     void SetDocumentFactory(DocumentFactory factory) { m_documentFactory = std::move(factory); }

@@ -89,14 +89,16 @@ QString ProjectFiles::Resolve(const QString& baseDir, QString relative)
     return QDir::cleanPath(path);
 }
 
-std::shared_ptr<HostVBProject> ProjectFiles::Load(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+std::shared_ptr<HostVBProject> ProjectFiles::Load(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                                  const MemberErrorHandler& onMemberError)
 {
     if (QFileInfo(path).isDir())
-        return LoadFolder(vbe, path);
-    return LoadVbp(vbe, path);
+        return LoadFolder(vbe, path, onMemberError);
+    return LoadVbp(vbe, path, onMemberError);
 }
 
-std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                                     const MemberErrorHandler& onMemberError)
 {
     const QByteArray bytes = ReadFile(path);
     if (bytes.contains('\0'))
@@ -178,17 +180,24 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
             BadFormat(path, QStringLiteral("line %1 names no file").arg(e.line));
         const QString resolved = Resolve(baseDir, file);
         std::shared_ptr<HostVBComponent> component;
-        if (type == vbide::vbext_ct_ResFile || type == vbide::vbext_ct_RelatedDocument) {
-            if (!QFileInfo::exists(resolved))
-                RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1', named in '%2'")
-                                                         .arg(QDir::toNativeSeparators(resolved),
-                                                              QDir::toNativeSeparators(path)));
-            component = project->AddComponent(QFileInfo(resolved).fileName(), type);
-            ComponentFile cf;
-            cf.path = resolved;
-            component->SetFile(std::move(cf));
-        } else {
-            component = LoadComponent(project, resolved, type, name);
+        try {
+            if (type == vbide::vbext_ct_ResFile || type == vbide::vbext_ct_RelatedDocument) {
+                if (!QFileInfo::exists(resolved))
+                    RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1', named in '%2'")
+                                                             .arg(QDir::toNativeSeparators(resolved),
+                                                                  QDir::toNativeSeparators(path)));
+                component = project->AddComponent(QFileInfo(resolved).fileName(), type);
+                ComponentFile cf;
+                cf.path = resolved;
+                component->SetFile(std::move(cf));
+            } else {
+                component = LoadComponent(project, resolved, type, name);
+            }
+        } catch (const vb::Error& e) {
+            if (!onMemberError || !onMemberError(e))
+                throw;
+            // Left out: its line is not one of the components' lines, so it stays as it is.
+            continue;
         }
         ComponentFile cf = *component->File();
         cf.projectLine = e.line - 1;
@@ -204,9 +213,14 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadVbp(const std::shared_ptr<HostV
     return project;
 }
 
-std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path)
+std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                                        const MemberErrorHandler& onMemberError)
 {
     QDir dir(path);
+    // A folder that cannot be listed would open as an empty project, as if it held no module.
+    if (!QFileInfo(path).isReadable() || !QFileInfo(path).isExecutable())
+        RaiseHostError(vb::rt::PathFileAccessError,
+                       QStringLiteral("the folder '%1' cannot be read").arg(QDir::toNativeSeparators(path)));
     auto project = HostVBProject::Create(vbe, vbe->Projects(), QFileInfo(dir.absolutePath()).fileName());
     project->SetFileName(dir.absolutePath());
     QStringList files = dir.entryList(QDir::Files);
@@ -232,7 +246,12 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<Ho
             type = vbide::vbext_ct_ActiveXDesigner;
         else
             continue;
-        LoadComponent(project, dir.absoluteFilePath(f), type);
+        try {
+            LoadComponent(project, dir.absoluteFilePath(f), type);
+        } catch (const vb::Error& e) {
+            if (!onMemberError || !onMemberError(e))
+                throw;
+        }
     }
     return project;
 }
@@ -578,9 +597,14 @@ void ProjectFiles::WriteAtomically(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly))
         RaiseHostError(vb::rt::PathFileAccessError,
                        QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    // The bytes are buffered: a full disk shows only when they are flushed, and a commit after
+    // a failed flush would put the cut file in the place of the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
         RaiseHostError(vb::rt::PathFileAccessError,
-                       QStringLiteral("'%1' could not be saved: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+                       QStringLiteral("'%1' could not be saved: %2").arg(QDir::toNativeSeparators(path), why));
+    }
 }
 
 }  // namespace host

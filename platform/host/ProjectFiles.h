@@ -8,7 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+namespace vb {
+class Error;
+}
 
 namespace host {
 
@@ -18,10 +23,18 @@ class HostVBProject;
 
 class ProjectFiles {
 public:
+    // Asked when one member of a project (a module, a resource file) cannot be loaded, with
+    // the error that names it: true goes on without it, false stops the whole load with that
+    // error.
+    using MemberErrorHandler = std::function<bool(const vb::Error&)>;
+
     // Reads a .vbp file or a folder into a new project (not yet in the host's list). Raises
     // error 53 for a missing file, 75 for one that cannot be read and 321 for one that cannot
-    // be parsed, each naming the file.
-    static std::shared_ptr<HostVBProject> Load(const std::shared_ptr<HostVBE>& vbe, const QString& path);
+    // be parsed, each naming the file. A member that cannot be loaded stops the load unless
+    // `onMemberError` lets it go on; the project file's line of a member left out is kept as
+    // it was when the project file is written again.
+    static std::shared_ptr<HostVBProject> Load(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                               const MemberErrorHandler& onMemberError = {});
     // Reads one module file into a new component of `project` (appended to it).
     static std::shared_ptr<HostVBComponent> LoadComponent(const std::shared_ptr<HostVBProject>& project,
                                                           const QString& path, vbide::vbext_ComponentType type,
@@ -36,8 +49,10 @@ public:
     static QByteArray FileBytes(HostVBComponent& component);
 
 private:
-    static std::shared_ptr<HostVBProject> LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path);
-    static std::shared_ptr<HostVBProject> LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path);
+    static std::shared_ptr<HostVBProject> LoadVbp(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                                  const MemberErrorHandler& onMemberError);
+    static std::shared_ptr<HostVBProject> LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path,
+                                                     const MemberErrorHandler& onMemberError);
     static QByteArray ReadFile(const QString& path);
     static QString Resolve(const QString& baseDir, QString relative);
     static void WriteAtomically(const QString& path, const QByteArray& bytes);

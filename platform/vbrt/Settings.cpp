@@ -63,4 +63,15 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString& appName, 
     return all;
 }
 
+void SettingsTogether(const std::function<void()>& body)
+{
+    bool ran = false;
+    win32::RegistryStore::Instance().Together([&] {
+        ran = true;
+        body();
+    });
+    if (!ran)
+        body();
+}
+
 }  // namespace vb

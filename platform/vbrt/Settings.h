@@ -7,6 +7,7 @@
 // page), compare without regard to letter case, and may not be empty.
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,5 +27,9 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 // Every (key, setting) pair of the section, in the order the keys were first written; empty
 // when the section does not exist.
 std::vector<std::pair<QString, QString>> GetAllSettings(const QString& appName, const QString& section);
+// Runs `body`, whose settings calls other programs then see all at once or not at all (a
+// section deleted and written again is never seen empty or half written). When the store is
+// too busy for that, `body` runs all the same, call by call.
+void SettingsTogether(const std::function<void()>& body);
 
 }  // namespace vb

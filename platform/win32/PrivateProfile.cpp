@@ -151,14 +151,18 @@ Profile Read(const QString& path)
 
 bool Write(const QString& path, const Profile& p)
 {
+    QByteArray bytes;
+    for (const Line& l : p.lines)
+        bytes += l.raw + p.newline;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    for (const Line& l : p.lines) {
-        f.write(l.raw);
-        f.write(p.newline);
-    }
-    return f.commit();
+    // The bytes are buffered: a full disk shows only when they are flushed, and a commit after
+    // a failed flush would put the cut file in the place of the old one.
+    if (f.write(bytes) == bytes.size() && f.flush() && f.commit())
+        return true;
+    f.cancelWriting();
+    return false;
 }
 
 // The index of the first section header with this name, or -1.

@@ -105,15 +105,47 @@ private:
     int m_rc = SQLITE_OK;
 };
 
+// A read of several statements from one state of the file: a key found by its path is still
+// the key whose values are read, though another process deletes and makes it again meanwhile.
+class ReadTx {
+public:
+    explicit ReadTx(sqlite3* db) : m_db(db)
+    {
+        m_own = sqlite3_get_autocommit(db) != 0 && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadTx()
+    {
+        if (m_own)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadTx(const ReadTx&) = delete;
+    ReadTx& operator=(const ReadTx&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_own = false;
+};
+
 // A write transaction: takes the write lock at once (waiting for other writers within the
-// busy timeout) and rolls back unless committed.
+// busy timeout) and rolls back unless committed. Inside a transaction already begun (see
+// RegistryStore::Together) it is a savepoint of that one instead: undone alone, committed
+// with it.
 class WriteTx {
 public:
-    explicit WriteTx(sqlite3* db) : m_db(db) { m_rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
+    explicit WriteTx(sqlite3* db) : m_db(db), m_nested(sqlite3_get_autocommit(db) == 0)
+    {
+        m_rc = sqlite3_exec(db, m_nested ? "SAVEPOINT one_write" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
     ~WriteTx()
     {
-        if (m_rc == SQLITE_OK && !m_done)
+        if (m_rc != SQLITE_OK || m_done)
+            return;
+        if (m_nested) {
+            sqlite3_exec(m_db, "ROLLBACK TO one_write", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE one_write", nullptr, nullptr, nullptr);
+        } else {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     WriteTx(const WriteTx&) = delete;
     WriteTx& operator=(const WriteTx&) = delete;
@@ -121,7 +153,7 @@ public:
     LONG began() const { return FromSqlite(m_rc); }
     LONG commit()
     {
-        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(m_db, m_nested ? "RELEASE one_write" : "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             m_done = true;
         return FromSqlite(rc);
@@ -129,7 +161,8 @@ public:
 
 private:
     sqlite3* m_db;
-    int m_rc;
+    bool m_nested;
+    int m_rc = SQLITE_OK;
     bool m_done = false;
 };
 
@@ -449,6 +482,27 @@ LONG RegistryStore::InWriteTx(const std::function<LONG()>& body)
     return tx.commit();
 }
 
+bool RegistryStore::Together(const std::function<void()>& body)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_together > 0) {
+        body();
+        return true;
+    }
+    if (EnsureOpen())
+        return false;
+    WriteTx tx(m_db);
+    if (tx.began())
+        return false;
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(d) { ++n; }
+        ~Depth() { --n; }
+    } depth(m_together);
+    body();
+    return tx.commit() == ERROR_SUCCESS;
+}
+
 LONG RegistryStore::Set(KeyId key, const QString& name, const Value& value)
 {
     return InWriteTx([&]() -> LONG {
@@ -593,9 +647,13 @@ bool RegistryStore::KeyExists(HKEY root, const QString& path)
 std::optional<QString> RegistryStore::GetString(HKEY root, const QString& path, const QString& name)
 {
     const KeyId r = RootId(root);
+    std::lock_guard lock(m_mutex);
+    if (!r || EnsureOpen() != ERROR_SUCCESS)
+        return std::nullopt;
+    ReadTx snapshot(m_db);
     KeyId id = 0;
     Value v;
-    if (!r || Open(r, path, id) != ERROR_SUCCESS || Query(id, name, v) != ERROR_SUCCESS || !IsText(v.type))
+    if (Open(r, path, id) != ERROR_SUCCESS || Query(id, name, v) != ERROR_SUCCESS || !IsText(v.type))
         return std::nullopt;
     return v.text;
 }

@@ -3,8 +3,9 @@
 //
 // The file is $TROVEX_REGISTRY when that is set, otherwise registry.db in the "trovex" folder
 // of the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). It is opened on first
-// use, in WAL mode with a busy timeout; every write is its own transaction, committed with a
-// full sync before the call returns, so that two processes writing at once lose nothing.
+// use, in WAL mode with a busy timeout; every write is its own transaction (or joins the
+// one Together runs), committed with a full sync before the call returns, so that two
+// processes writing at once lose nothing.
 //
 // Keys form one tree per root (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, each
 // its own tree: the classes root is not a merged view of the other two). Key and value names
@@ -107,6 +108,12 @@ public:
     // Names of the values, in the order of first writing.
     QStringList ValueNames(HKEY root, const QString& path);
 
+    // Runs `body` as one write transaction: other processes see all of its writes or none,
+    // and wait to write until it ends. Writes inside it join it; a failed one is undone alone.
+    // An exception out of `body` undoes it all and goes on. False when it could not begin or
+    // commit (its writes are then undone).
+    bool Together(const std::function<void()>& body);
+
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
@@ -121,6 +128,7 @@ private:
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    int m_together = 0;  // depth of Together on this connection
 };
 
 }  // namespace win32

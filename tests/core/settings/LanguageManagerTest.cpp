@@ -1,4 +1,5 @@
 #include "CoreTest.h"
+#include "support/FaultInjection.h"
 #include "platform/vbrt/ErrorNumber.h"
 
 #include "core/addin/Connect.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -179,6 +181,32 @@ TEST_F(LanguageTest, ConfigIniGivesTheLanguageAtCreationAndGetsItBackAtTheEnd)
     Globals::ReleaseLanguageForTesting();
     EXPECT_EQ(ReadConfig(), QByteArray("[Language Setting]\r\nLanguage=1\r\n"));
     EXPECT_EQ(gobjLanguage()->Language, 1);
+}
+
+// The language is written back at the end; a disk that refuses it leaves config.ini as it
+// was, comments and other sections included, and the next end writes it.
+TEST_F(LanguageTest, AConfigWriteTheDiskRefusesKeepsTheOldFile)
+{
+    QByteArray old = "; the user's own notes\r\n[Language Setting]\r\nLanguage=0\r\n[Other]\r\n";
+    for (int i = 0; i < 40; ++i)
+        old += "Key" + QByteArray::number(i) + "=a value the user keeps here\r\n";
+    Globals::ReleaseLanguageForTesting();
+    WriteConfig(old);
+    gobjLanguage()->Language = 1;
+    {
+        faults::FileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Active());
+        Globals::ReleaseLanguageForTesting();
+    }
+    EXPECT_EQ(ReadConfig(), old);
+    EXPECT_EQ(QDir(coretest::ConfigFolder()).entryList({"config.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList{"config.ini"});
+    EXPECT_EQ(gobjLanguage()->Language, 0);
+    gobjLanguage()->Language = 1;
+    Globals::ReleaseLanguageForTesting();
+    QByteArray now = old;
+    now.replace("Language=0", "Language=1");
+    EXPECT_EQ(ReadConfig(), now);
 }
 
 class Retitled : public IVersionUI {

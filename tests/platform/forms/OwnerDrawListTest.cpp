@@ -1,3 +1,5 @@
+#include "PaintCounter.h"
+
 #include "forms/Constants.h"
 #include "forms/ControlCollection.h"
 #include "forms/OwnerDrawComboList.h"
@@ -350,4 +352,41 @@ TEST_F(OwnerDrawListTest, AddingALineDrawsOnlyItAndTheLinesBelowIt)
     QCoreApplication::processEvents();
     EXPECT_TRUE(drawn.empty()) << drawn.size() << " lines drawn";
     EXPECT_EQ(list->ListCount(), 11);
+}
+
+TEST_F(OwnerDrawListTest, TheScrollBarDrawsAgainOnlyWhenItsThumbMoves)
+{
+    const struct {
+        const char* name;
+        int lines;
+        bool drawn;
+    } cases[] = {
+        // With a few more lines than fit, a new line makes the thumb shorter.
+        {"a short list", 12, true},
+        // With many, the thumb is as short as it gets and stays at the top.
+        {"a long list", 2000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeList(c.lines);
+        QScrollBar* bar = list->View()->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QCoreApplication::processEvents();
+        const QImage before = bar->grab().toImage();
+        PaintCounter counter(bar);
+        list->AddItem(u"new"_s, 0);
+        QCoreApplication::processEvents();
+        // The range follows the lines either way.
+        EXPECT_EQ(bar->maximum(), c.lines + 1 - 10);
+        EXPECT_EQ(counter.paints > 0, c.drawn);
+        // A bar left alone shows what it would draw now.
+        if (!c.drawn) {
+            EXPECT_EQ(bar->grab().toImage(), before);
+        }
+        // Scrolling moves the thumb, which is drawn.
+        counter.paints = 0;
+        list->SetTopIndex(1);
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, 0);
+    }
 }

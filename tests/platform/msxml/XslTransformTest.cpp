@@ -164,8 +164,9 @@ TEST_F(XslTransformTest, SheetsWithADeclarationOrADocumentType)
         SCOPED_TRACE(c.name);
         try {
             const QString out = Render(first, c.text);
-            if (!c.expected.isEmpty())
+            if (!c.expected.isEmpty()) {
                 EXPECT_EQ(out, c.expected);
+            }
         } catch (const vb::Error&) {
             // Failing is allowed where nothing is expected, as long as both ways fail alike
             // (Render checks that).

@@ -1,6 +1,7 @@
 // Private-profile files: reading and writing with Windows' rules, as tables of cases.
 #include "win32/Acp.h"
 #include "win32/PrivateProfile.h"
+#include "support/FaultInjection.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +286,61 @@ TEST_F(PrivateProfileTest, TwoProcessesWritingAtOnceLoseNothing)
         }
     }
     EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+}
+
+// --- Faults while writing.
+
+namespace {
+
+// What a reader of the file finds for a key ("<missing>" when it is not there).
+std::string ValueOf(const std::string& file, const char* section, const char* key)
+{
+    std::vector<char> buffer(1 << 20);
+    GetPrivateProfileStringA(section, key, "<missing>", buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
+    return buffer.data();
+}
+
+}  // namespace
+
+TEST_F(PrivateProfileTest, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNew)
+{
+    const std::string a(300000, 'a'), b(200000, 'b');
+    Put("; kept\r\n[Language Setting]\r\nLanguage=1\r\n[Big]\r\nValue=" + a + "\r\nAfter=yes\r\n");
+    const std::string file = File();
+    faults::KillWhileSaving(
+        30,
+        [&](int n) {
+            const bool onDiskIsA = n == 0 ? ValueOf(file, "Big", "Value") == a : n % 2 == 0;
+            if (!WritePrivateProfileStringA("Big", "Value", onDiskIsA ? b.c_str() : a.c_str(), file.c_str()))
+                _exit(4);
+        },
+        [&](int) {
+            const std::string value = ValueOf(file, "Big", "Value");
+            ASSERT_TRUE(value == a || value == b) << "a value of " << value.size() << " bytes is neither version";
+            ASSERT_EQ(ValueOf(file, "Language Setting", "Language"), "1");
+            ASSERT_EQ(ValueOf(file, "Big", "After"), "yes");
+        },
+        true);
+    // The lock of a writer that was killed does not stop the next one.
+    ASSERT_TRUE(WritePrivateProfileStringA("Language Setting", "Language", "0", file.c_str()));
+    EXPECT_EQ(ValueOf(file, "Language Setting", "Language"), "0");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file) + ".lock"));
+    EXPECT_TRUE(Content().rfind("; kept\r\n[Language Setting]\r\nLanguage=0\r\n[Big]\r\nValue=", 0) == 0);
+}
+
+TEST_F(PrivateProfileTest, AWriteTheDiskRefusesFailsAndKeepsTheOldFile)
+{
+    const std::string old = "[Language Setting]\r\nLanguage=1\r\n";
+    Put(old);
+    const std::string big(8192, 'x');
+    {
+        faults::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(WritePrivateProfileStringA("History", "Search", big.c_str(), File().c_str()), 0);
+    }
+    EXPECT_EQ(Content(), old);
+    // Nothing of the refused write is left beside the file.
+    EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+    EXPECT_EQ(WritePrivateProfileStringA("History", "Search", big.c_str(), File().c_str()), 1);
+    EXPECT_EQ(ValueOf(File(), "History", "Search"), big);
 }

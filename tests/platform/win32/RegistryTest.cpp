@@ -2,6 +2,7 @@
 // and error codes, names without letter case, and two processes writing at once.
 #include "win32/Acp.h"
 #include "win32/Registry.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace win32;
+
+using testsupport::WaitFor;
 
 namespace {
 
@@ -437,18 +440,6 @@ void WriteMany(const QString& who)
         ASSERT_EQ(RegSetValueExA(h, "n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 4), ERROR_SUCCESS);
         RegCloseKey(h);
     }
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
 
+#include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
 
 using pagetest::PageTest;
 
@@ -198,6 +201,51 @@ TEST_F(ResultPageTest, ALocateThatFailsIsShownAndTheNextOneWorks)
     EXPECT_THROW(page->LocatePrevResult(), vb::Error);
     EXPECT_THROW(page->LocatePrevResult(), vb::Error) << "the previous-locate flag was cleared too";
     EXPECT_EQ(page->mlstResultList->ListIndex(), 0);
+}
+
+TEST_F(ResultPageTest, DuringASearchTheListDrawsItsLinesAndARightClickCancels)
+{
+    auto m = AddModule("Module1", {"abc", "abc", "abc", "abc", "abc", "abc"});
+    auto page = NewPage();
+    Document().Widget()->show();
+    QCoreApplication::processEvents();
+    // The lines drawn while the search runs: the yield after every match paints them.
+    std::vector<int32_t> drawnWhileRunning;
+    auto drawn = page->mlstResultList->DrawItem.Connect(
+        [&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t, int32_t, bool) {
+            if (index >= 0 && page->mobjTask->Running())
+                drawnWhileRunning.push_back(index);
+        });
+    // After the second match the user right-clicks the list: the click waits in the queue until
+    // the next yield, and Cancel is chosen from the menu it opens.
+    QWidget* viewport = page->mlstResultList->View()->viewport();
+    int progress = 0;
+    auto clicked = page->mobjTask->OnProgress.Connect([&](bool&) {
+        if (++progress != 2)
+            return;
+        const QPointF at(10, 3);
+        const QPointF global = viewport->mapToGlobal(at);
+        QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::RightButton,
+                                                              Qt::RightButton, Qt::NoModifier));
+        QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::RightButton,
+                                                              Qt::NoButton, Qt::NoModifier));
+    });
+    int popups = 0;
+    vb::forms::SetPopupMenuHook([&](vb::forms::Menu&, QMenu&) -> vb::forms::Menu* {
+        ++popups;
+        return Document().mnuCancelSearch.get();
+    });
+    EXPECT_THROW(Search(*page, m, "abc"), vb::Error) << "a cancelled search ends with its cancel error";
+    drawn.Disconnect();
+    clicked.Disconnect();
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(page->mcolResult->Count(), 3) << "cancelled at the yield after the third match";
+    EXPECT_EQ(page->mlstResultList->ListCount(), 3);
+    ASSERT_FALSE(drawnWhileRunning.empty());
+    EXPECT_EQ(drawnWhileRunning.front(), 0) << "the first line is drawn while the search runs";
+    EXPECT_EQ(*std::max_element(drawnWhileRunning.begin(), drawnWhileRunning.end()), 2)
+        << "every line is drawn before the search ends";
+    EXPECT_TRUE(page->mobjLabel->Caption().startsWith("module:1 match:3 show:3 ")) << page->mobjLabel->Caption().toStdString();
 }
 
 TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)

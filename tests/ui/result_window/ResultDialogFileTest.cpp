@@ -3,6 +3,7 @@
 // targets that cannot be written), the options dialog over the document, the keys the
 // document hands to the active page, and the status line a finished search leaves.
 #include "PageFixture.h"
+#include "support/FaultInjection.h"
 
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
@@ -23,8 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pagetest;
@@ -160,15 +159,11 @@ TEST_F(ResultDialogFiles, ATargetThatCannotBeWrittenShowsAnErrorAndLeavesTheOldF
 
     // A full disk: the process may write no more than a few bytes to any file.
     {
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 16;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        SaveAs(Path(QStringLiteral("kept.xml")));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            faults::FileSizeLimit limit(16);
+            ASSERT_TRUE(limit.Active());
+            SaveAs(Path(QStringLiteral("kept.xml")));
+        }
         ASSERT_EQ(static_cast<int>(Boxes().size()), ++boxes);
         EXPECT_EQ(Contents(Path(QStringLiteral("kept.xml"))), old);
     }
