@@ -54,7 +54,7 @@ void Connect::Show()
 std::shared_ptr<vbide::CommandBarControl> Connect::AddToAddInCommandBar(const QString& sCaption)
 {
     std::shared_ptr<vbide::CommandBarControl> result;
-    vb::CatchAll(
+    ShowingErrors(
         [&] {
             auto bar = vb::Obj(vb::Obj(gobjVBE).CommandBars()).Item(QStringLiteral("Add-Ins"));
             if (!bar)
@@ -63,8 +63,7 @@ std::shared_ptr<vbide::CommandBarControl> Connect::AddToAddInCommandBar(const QS
             vb::Obj(control).SetCaption(sCaption);
             control->SetVisible(true);
             result = control;
-        },
-        [] { vb::Obj(gobjErrorManager).ShowErr(); });
+        });
     return result;
 }
 
@@ -140,5 +139,5 @@ void Connect::IVersionUI_Update()
 
 void Connect::mobjMenuHandler_Click(const std::shared_ptr<vbide::CommandBarControl>&, bool&, bool&)
 {
-    vb::CatchAll([this] { Show(); }, [] { vb::Obj(gobjErrorManager).ShowErr(); });
+    ShowingErrors([this] { Show(); });
 }

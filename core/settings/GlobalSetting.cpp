@@ -31,12 +31,11 @@ void Write(const QString& key, const QString& value)
 
 GlobalSetting::GlobalSetting()
 {
-    vb::CatchAll(
+    ShowingErrors(
         [this] {
             mcolSearchHistory = std::make_shared<StringCollection>();
             mcolReplaceHistory = std::make_shared<StringCollection>();
-        },
-        [] { vb::Obj(gobjErrorManager).ShowErr(); });
+        });
 }
 
 GlobalSetting::~GlobalSetting() = default;

@@ -37,3 +37,8 @@ void ErrorManager::RaiseAgain()
     if (err.Number != 0)
         vb::Err().Raise(err.Number, err.Source, err.Description, err.HelpFile, err.HelpContext);
 }
+
+void ShowingErrors(const std::function<void()>& body)
+{
+    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
+}

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 
 class ErrorManager {
     ObjStatEntry mobjStat{"ErrorManager"};
@@ -32,3 +33,7 @@ public:
     // does nothing when there is none.
     void RaiseAgain();
 };
+
+// The handlers that catch every error and show it: runs body; an error is set in Err and shown
+// through the global ErrorManager's ShowErr. An error of ShowErr itself goes to the caller.
+void ShowingErrors(const std::function<void()>& body);

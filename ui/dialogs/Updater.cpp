@@ -162,7 +162,7 @@ bool Updater::IsUpToDate(const QString& current, const QString& remote)
 
 void Updater::mobjHttp_OnResponseFinished()
 {
-    vb::CatchAll(
+    ShowingErrors(
         [this] {
             // An answer with a status other than 2xx (an error page of the server, a proxy
             // or a captive portal) is a failed request: its text is no version page.
@@ -192,8 +192,7 @@ void Updater::mobjHttp_OnResponseFinished()
             } else if (!mblnAutoCheck) {
                 vb::MsgBox(language->GetString(248, current), vb::vbOKOnly, language->GetString(249));
             }
-        },
-        [] { vb::Obj(gobjErrorManager).ShowErr(); });
+        });
 }
 
 void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescription)

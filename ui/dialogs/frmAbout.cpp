@@ -23,11 +23,6 @@
 
 namespace {
 
-void ShowErr()
-{
-    vb::Obj(gobjErrorManager).ShowErr();
-}
-
 QString& FolderForTesting()
 {
     static QString folder;
@@ -107,7 +102,7 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
     SetShowInTaskbar(false);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
     SetIcon(QIcon(AddinIcon()));
-    mobjEvents.push_back(Load.Connect([this] { vb::CatchAll([this] { Form_Load(); }, ShowErr); }));
+    mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     mobjEvents.push_back(Unload.Connect([this](int16_t& cancel) { Form_Unload(cancel); }));
 }
 
@@ -220,9 +215,9 @@ void frmAbout::CreateControls()
 
     mobjControlEvents.clear();
     mobjControlEvents.push_back(
-        lblProjectUrl->Click.Connect([this] { vb::CatchAll([this] { lblProjectUrl_Click(); }, ShowErr); }));
-    mobjControlEvents.push_back(lblEmail->Click.Connect([this] { vb::CatchAll([this] { lblEmail_Click(); }, ShowErr); }));
-    mobjControlEvents.push_back(cmdOK->Click.Connect([this] { vb::CatchAll([this] { cmdOK_Click(); }, ShowErr); }));
+        lblProjectUrl->Click.Connect([this] { ShowingErrors([this] { lblProjectUrl_Click(); }); }));
+    mobjControlEvents.push_back(lblEmail->Click.Connect([this] { ShowingErrors([this] { lblEmail_Click(); }); }));
+    mobjControlEvents.push_back(cmdOK->Click.Connect([this] { ShowingErrors([this] { cmdOK_Click(); }); }));
 }
 
 void frmAbout::Form_Load()

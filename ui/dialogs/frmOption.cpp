@@ -43,7 +43,7 @@ frmOption::frmOption() : Form(QStringLiteral("frmOption"))
     SetMaxButton(false);
     SetShowInTaskbar(false);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
-    mobjFormEvents.push_back(Load.Connect([this] { Handle([this] { Form_Load(); }); }));
+    mobjFormEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     mobjFormEvents.push_back(Unload.Connect([this](int16_t& Cancel) { Form_Unload(Cancel); }));
 }
 
@@ -55,11 +55,6 @@ frmOption& frmOption::Instance()
     // window goes at every unload, the object stays.
     static frmOption* instance = new frmOption();
     return *instance;
-}
-
-void frmOption::Handle(const std::function<void()>& body)
-{
-    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
 }
 
 void frmOption::LoadOptionButtons(vb::forms::ControlArray<vb::forms::OptionButton>& array, int16_t count,
@@ -177,7 +172,7 @@ void frmOption::CreateControls()
     };
     for (const auto& [button, handler] : buttons)
         mobjControlEvents.push_back(
-            button->Click.Connect([this, handler = handler] { Handle([this, handler] { (this->*handler)(); }); }));
+            button->Click.Connect([this, handler = handler] { ShowingErrors([this, handler] { (this->*handler)(); }); }));
     // The slider's handlers catch nothing: their errors go back to the slider.
     mobjControlEvents.push_back(Slider灵敏度->Scroll.Connect([this] { UpdateSensitivityLabel(); }));
     mobjControlEvents.push_back(Slider灵敏度->Change.Connect([this] { UpdateSensitivityLabel(); }));

@@ -119,8 +119,6 @@ private:
     void cmd恢复默认预览行数_Click();
     void cmd检查更新_Click();
 
-    // Runs a button's handler: every error is shown through the error box.
-    static void Handle(const std::function<void()>& body);
     // Option buttons 0..count-1 of a frame, stacked from `top`.
     void LoadOptionButtons(vb::forms::ControlArray<vb::forms::OptionButton>& array, int16_t count,
                            vb::forms::Control* frame, int32_t left, int32_t top, int32_t width);

@@ -10,15 +10,6 @@
 #include "vbrt/Error.h"
 #include "vbrt/MsgBox.h"
 
-namespace {
-
-void ShowErr()
-{
-    vb::Obj(gobjErrorManager).ShowErr();
-}
-
-}  // namespace
-
 frmProcessing::frmProcessing() : Form(QStringLiteral("frmProcessing"))
 {
     SetLibrary(Globals::FormLibrary());
@@ -27,9 +18,9 @@ frmProcessing::frmProcessing() : Form(QStringLiteral("frmProcessing"))
     SetShowInTaskbar(false);
     SetMinButton(false);
     SetMaxButton(false);
-    mobjEvents.push_back(Load.Connect([this] { vb::CatchAll([this] { Form_Load(); }, ShowErr); }));
+    mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     mobjEvents.push_back(QueryUnload.Connect([this](int16_t& cancel, int16_t mode) {
-        vb::CatchAll([&] { Form_QueryUnload(cancel, mode); }, ShowErr);
+        ShowingErrors([&] { Form_QueryUnload(cancel, mode); });
     }));
     mobjEvents.push_back(Unload.Connect([this](int16_t& cancel) { Form_Unload(cancel); }));
 }
@@ -53,7 +44,7 @@ void frmProcessing::CreateControls()
     pb检查更新->SetMax(100);
     pb检查更新->SetValue(0);
     Timer进度条 = Add<vb::forms::Timer>(QStringLiteral("Timer进度条"));
-    mobjTimer = Timer进度条->TimerEvent.Connect([this] { vb::CatchAll([this] { Timer进度条_Timer(); }, ShowErr); });
+    mobjTimer = Timer进度条->TimerEvent.Connect([this] { ShowingErrors([this] { Timer进度条_Timer(); }); });
     Timer进度条->SetInterval(200);
 }
 
@@ -103,9 +94,9 @@ void frmProcessing::SetUpdater(const std::shared_ptr<Updater>& updater)
     mobjOnError.Disconnect();
     mobjUpdater = updater;
     if (mobjUpdater) {
-        mobjTaskDone = mobjUpdater->TaskDone.Connect([this] { vb::CatchAll([this] { mobjUpdater_TaskDone(); }, ShowErr); });
+        mobjTaskDone = mobjUpdater->TaskDone.Connect([this] { ShowingErrors([this] { mobjUpdater_TaskDone(); }); });
         mobjOnError = mobjUpdater->OnError.Connect([this](int32_t number, const QString& description) {
-            vb::CatchAll([&] { mobjUpdater_OnError(number, description); }, ShowErr);
+            ShowingErrors([&] { mobjUpdater_OnError(number, description); });
         });
     }
 }

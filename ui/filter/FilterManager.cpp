@@ -166,12 +166,11 @@ void FilterManager::mcolResult_OnAdd(const std::shared_ptr<PositionInfo>& pi)
 
 void FilterManager::mcolResult_OnClear()
 {
-    vb::CatchAll(
+    ShowingErrors(
         [this] {
             Clear();
             OnClear.Raise();
-        },
-        [] { vb::Obj(gobjErrorManager).ShowErr(); });
+        });
 }
 
 void FilterManager::mobjSetting_PropertyChange(const QString& PropName)

@@ -33,11 +33,6 @@ const QString kPanelProgId = QStringLiteral("VB.PictureBox");
 const QString kLabelProgId = QStringLiteral("VB.Label");
 const QString kListProgId = QStringLiteral("ODCboLst6TVX.OwnerDrawComboList");
 
-void ShowErr()
-{
-    vb::Obj(gobjErrorManager).ShowErr();
-}
-
 // Clears a busy flag when the guarded call ends, also by an error.
 class BusyFlag {
 public:
@@ -271,30 +266,28 @@ void Page::mobjFilter_OnAdd(QString& line, int32_t id)
 {
     vb::CatchAll([&] { AddListItem(line, id); },
                  [this] {
-                     ShowErr();
+                     vb::Obj(gobjErrorManager).ShowErr();
                      UpdateStatus();
                  });
 }
 
 void Page::mobjFilter_OnClear()
 {
-    vb::CatchAll(
+    ShowingErrors(
         [this] {
             vb::Obj(mlstResultList).Clear();
             vb::Obj(mobjListPainter).ResetScroll();
             UpdateStatus();
-        },
-        ShowErr);
+        });
 }
 
 void Page::mobjFilter_OnRefresh()
 {
-    vb::CatchAll(
+    ShowingErrors(
         [this] {
             vb::Obj(mobjFilter).Refresh(*this);
             UpdateStatus();
-        },
-        ShowErr);
+        });
 }
 
 void Page::mobjTask_TaskBegin(int32_t TaskType)
@@ -312,12 +305,12 @@ void Page::mobjLabel_MouseDown(int16_t Button)
 
 void Page::mlstResultList_DblClick()
 {
-    vb::CatchAll([this] { LocateSelectedResult(); }, ShowErr);
+    ShowingErrors([this] { LocateSelectedResult(); });
 }
 
 void Page::mlstResultList_KeyDown(int16_t& KeyCode, int16_t Shift)
 {
-    vb::CatchAll([&] { ProcessKeyDown(KeyCode, Shift); }, ShowErr);
+    ShowingErrors([&] { ProcessKeyDown(KeyCode, Shift); });
 }
 
 void Page::mlstResultList_MouseDown(int16_t Button)
@@ -327,25 +320,23 @@ void Page::mlstResultList_MouseDown(int16_t Button)
 
 void Page::ContextMenu(int16_t Button)
 {
-    vb::CatchAll(
+    ShowingErrors(
         [Button] {
             if (Button == vbRightButton)
                 vb::Obj(gobjResultDoc).PopupMenu();
-        },
-        ShowErr);
+        });
 }
 
 void Page::mlstResultList_MouseMove(float X, float Y)
 {
-    vb::CatchAll(
+    ShowingErrors(
         [&] {
             if (!vb::Obj(gobjResultDoc).ShowPreview())
                 return;
             // The list box's raw answer: outside the client area its high word is 1, which
             // makes the value too large for a line.
             PreviewResult(vb::Obj(gobjUtilities).GetListIndex(ListHWnd(), X, Y));
-        },
-        ShowErr);
+        });
 }
 
 void Page::PreviewResult(int32_t index)

@@ -17,20 +17,10 @@
 
 const QString PageManager::NewTabKey = QStringLiteral("AddNewTab");
 
-namespace {
-
-// The handlers of the tab control's and the collection's events show their errors.
-void Handle(const std::function<void()>& body)
-{
-    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
-}
-
-}  // namespace
-
 PageManager::PageManager() : mcolPages(std::make_shared<PageCollection>())
 {
     mconItemRemoved = mcolPages->ItemRemoved.Connect([this](const QVariant& key, bool bPassive) {
-        Handle([&] { mcolPages_ItemRemoved(key, bPassive); });
+        ShowingErrors([&] { mcolPages_ItemRemoved(key, bPassive); });
     });
 }
 
@@ -137,17 +127,17 @@ void PageManager::ILib_Setup()
     vb::forms::vbalDTabControl& tabs = vb::Obj(mobjTabCtrl);
     mobjTabEvents.clear();
     mobjTabEvents.push_back(tabs.TabSelected.Connect([this](const std::shared_ptr<vb::forms::DTab>&) {
-        Handle([this] { mobjTabCtrl_TabSelected(); });
+        ShowingErrors([this] { mobjTabCtrl_TabSelected(); });
     }));
     mobjTabEvents.push_back(tabs.TabClick.Connect(
         [this](const std::shared_ptr<vb::forms::DTab>& tab, int16_t Button, int16_t, float, float) {
-            Handle([&] { mobjTabCtrl_TabClick(tab, Button); });
+            ShowingErrors([&] { mobjTabCtrl_TabClick(tab, Button); });
         }));
     mobjTabEvents.push_back(tabs.TabDoubleClick.Connect([this](const std::shared_ptr<vb::forms::DTab>& tab) {
-        Handle([&] { mobjTabCtrl_TabDoubleClick(tab); });
+        ShowingErrors([&] { mobjTabCtrl_TabDoubleClick(tab); });
     }));
     mobjTabEvents.push_back(tabs.TabClose.Connect([this](const std::shared_ptr<vb::forms::DTab>& tab, bool&) {
-        Handle([&] { mobjTabCtrl_TabClose(tab); });
+        ShowingErrors([&] { mobjTabCtrl_TabClose(tab); });
     }));
 }
 

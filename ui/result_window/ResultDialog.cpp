@@ -47,11 +47,6 @@ QPixmap PlusImage()
     return image;
 }
 
-// The handlers that show their errors.
-void Handle(const std::function<void()>& body)
-{
-    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
-}
 
 }  // namespace
 
@@ -64,7 +59,7 @@ ResultDialog::ResultDialog() : UserDocument(QStringLiteral("ResultDialog"))
     // The show handler lets its errors go back to the host.
     mobjEvents.push_back(Show.Connect([this] { UserDocument_Show(); }));
     mobjEvents.push_back(KeyDown.Connect([this](int16_t& KeyCode, int16_t Shift) {
-        Handle([&] { UserDocument_KeyDown(KeyCode, Shift); });
+        ShowingErrors([&] { UserDocument_KeyDown(KeyCode, Shift); });
     }));
 }
 
@@ -79,7 +74,7 @@ ResultDialog::~ResultDialog()
 
 void ResultDialog::OnEvent(vb::Event<>& event, void (ResultDialog::*handler)())
 {
-    mobjEvents.push_back(event.Connect([this, handler] { Handle([this, handler] { (this->*handler)(); }); }));
+    mobjEvents.push_back(event.Connect([this, handler] { ShowingErrors([this, handler] { (this->*handler)(); }); }));
 }
 
 std::shared_ptr<vb::forms::Menu> ResultDialog::MenuItem(const QString& name, vb::forms::Menu& parent,
@@ -135,7 +130,7 @@ void ResultDialog::CreateControls()
     // error goes back to the tab control.
     mobjEvents.push_back(vbalDTabControl1->TabClick.Connect(
         [this](const std::shared_ptr<vb::forms::DTab>&, int16_t Button, int16_t, float, float) {
-            Handle([&] { vbalDTabControl1_TabClick(Button); });
+            ShowingErrors([&] { vbalDTabControl1_TabClick(Button); });
         }));
     mobjEvents.push_back(vbalDTabControl1->TabBarClick.Connect(
         [this](int16_t Button, int16_t, float, float) { vbalDTabControl1_TabBarClick(Button); }));
@@ -220,7 +215,7 @@ void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
 void ResultDialog::ILib_Setup()
 {
     mobjPageMgr = gobjPageManager;
-    mconTabChange = vb::Obj(mobjPageMgr).TabChange.Connect([this] { Handle([this] { mobjPageMgr_TabChange(); }); });
+    mconTabChange = vb::Obj(mobjPageMgr).TabChange.Connect([this] { ShowingErrors([this] { mobjPageMgr_TabChange(); }); });
 }
 
 void ResultDialog::ILib_TearDown()
@@ -251,8 +246,8 @@ void ResultDialog::mobjPageMgr_TabChange()
     mobjTask = task;
     if (!mobjTask)
         return;
-    mconTaskBegin = mobjTask->TaskBegin.Connect([this](int32_t TaskType) { Handle([&] { mobjTask_TaskBegin(TaskType); }); });
-    mconTaskDone = mobjTask->TaskDone.Connect([this](int32_t TaskType) { Handle([&] { mobjTask_TaskDone(TaskType); }); });
+    mconTaskBegin = mobjTask->TaskBegin.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskBegin(TaskType); }); });
+    mconTaskDone = mobjTask->TaskDone.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskDone(TaskType); }); });
 }
 
 void ResultDialog::mobjTask_TaskBegin(int32_t)

@@ -43,16 +43,6 @@ using vb::forms::Label;
 using vb::forms::Menu;
 using vb::forms::OptionButton;
 
-namespace {
-
-// The handlers that show their errors.
-void ShowingErrors(const std::function<void()>& body)
-{
-    vb::CatchAll(body, [] { vb::Obj(gobjErrorManager).ShowErr(); });
-}
-
-}  // namespace
-
 frmSearchDialog::frmSearchDialog()
     : Form(u"frmSearchDialog"_s), optArea(*this, u"optArea"_s), optMode(*this, u"optMode"_s)
 {
