@@ -2,6 +2,7 @@
 // loaded: a word selected in a code window, the search dialog opened from the Add-Ins button,
 // Enter, the result page filled, the code preview over the hovered line, and a double-click
 // that lands on the match. Seen only through the host's objects and the windows on screen.
+#include "support/Screenshots.h"
 #include "apps/host/Ide.h"
 #include "apps/host/IdeOptions.h"
 #include "apps/host/MainFrame.h"
@@ -77,13 +78,6 @@ QWidget* ShownWindow(const QString& title)
         if (w->isVisible() && w->windowTitle() == title)
             return w;
     return nullptr;
-}
-
-QString ScreenshotPath(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/") + name + QStringLiteral(".png");
 }
 
 class SearchRoadTest : public ::testing::TestWithParam<Language> {

@@ -2,7 +2,8 @@
 // Grabs a window of the dialogs to build/screenshots/<name>.png, for a person to look at.
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include "support/Screenshots.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -15,9 +16,7 @@ inline QImage SaveScreenshot(QWidget* window, const QString& name)
     if (!window)
         return {};
     const QImage image = window->grab().toImage();
-    const QString dir = QStringLiteral(TROVEX_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString path = ScreenshotPath(name);
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
     return image;
 }

@@ -389,7 +389,7 @@ TEST_P(ListPainterShots, Screenshot)
     list->View()->setFocus();
     Grab();
     const QImage shot = page->mobjPanel->Widget()->grab().toImage();
-    EXPECT_TRUE(shot.save(ScreenshotPath(QString::fromLatin1(c.file) + u".png"_s)));
+    EXPECT_TRUE(shot.save(ScreenshotPath(QString::fromLatin1(c.file))));
     EXPECT_TRUE(Boxes().empty());
 }
 

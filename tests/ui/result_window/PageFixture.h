@@ -3,6 +3,7 @@
 // window, the page manager and the settings come from the real start-up; pages are made by the
 // page manager (their Setup builds them for a new tab of the document's tab control), and
 // searches run through a page's task on modules made from inline text.
+#include "support/Screenshots.h"
 #include "addin/AddinFixture.h"
 #include "search/SearchFixture.h"
 
@@ -92,14 +93,6 @@ protected:
         for (int32_t i = 0; i < page.mlstResultList->ListCount(); ++i)
             lines << page.mlstResultList->List(i);
         return lines;
-    }
-
-    // Where the tests' pictures go: the build's screenshot folder.
-    static QString ScreenshotPath(const QString& name)
-    {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-        QDir().mkpath(dir);
-        return QDir(dir).absoluteFilePath(name);
     }
 
     std::shared_ptr<host::HostVBProject> project;

@@ -418,7 +418,7 @@ TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
         QCoreApplication::processEvents();
         ASSERT_EQ(page->mlstResultList->ListCount(), 3);
         EXPECT_TRUE(page->mobjLabel->Caption().contains(gobjLanguage()->GetString(187)));
-        const QString name = QStringLiteral("result-page-%1-search.png").arg(language ? "en" : "zh");
+        const QString name = QStringLiteral("result-page-%1-search").arg(language ? "en" : "zh");
         EXPECT_TRUE(w->grab().save(ScreenshotPath(name)));
     }
     win32::SetACPForTesting(0);

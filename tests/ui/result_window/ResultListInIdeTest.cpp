@@ -101,5 +101,5 @@ TEST_F(ResultListInIde, SearchShowsItsMatchesInTheDockedListWithTheMatchInBold)
         EXPECT_EQ(reference.Differences(actual, i, reference.Expected(i, false, segments)), 0);
     }
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(ide->Frame().grab().save(ScreenshotPath(u"ide-result-list-zh-cp936.png"_s)));
+    EXPECT_TRUE(ide->Frame().grab().save(ScreenshotPath(u"ide-result-list-zh-cp936"_s)));
 }

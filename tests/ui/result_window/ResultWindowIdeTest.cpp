@@ -151,9 +151,9 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(SelectedText(*view).toLower(), QStringLiteral("customer")) << "match " << i + 1;
     }
-    Shoot(QStringLiteral("resultwindow-en-search.png"));
-    ShootMenu(QStringLiteral("resultwindow-en-resultmenu.png"), [&] { Document().PopupMenu(); });
-    ShootMenu(QStringLiteral("resultwindow-en-tabmenu.png"), [&] {
+    Shoot(QStringLiteral("resultwindow-en-search"));
+    ShootMenu(QStringLiteral("resultwindow-en-resultmenu"), [&] { Document().PopupMenu(); });
+    ShootMenu(QStringLiteral("resultwindow-en-tabmenu"), [&] {
         auto* bar = Document().TabControl()->Bar();
         QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(0).center());
     });
@@ -178,9 +178,9 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
     EXPECT_EQ(chinese->mcolResult->Count(), 3);
     EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
-    Shoot(QStringLiteral("resultwindow-zh-search.png"));
-    ShootMenu(QStringLiteral("resultwindow-zh-resultmenu.png"), [&] { Document().PopupMenu(); });
-    ShootMenu(QStringLiteral("resultwindow-zh-tabmenu.png"), [&] {
+    Shoot(QStringLiteral("resultwindow-zh-search"));
+    ShootMenu(QStringLiteral("resultwindow-zh-resultmenu"), [&] { Document().PopupMenu(); });
+    ShootMenu(QStringLiteral("resultwindow-zh-tabmenu"), [&] {
         auto* bar = Document().TabControl()->Bar();
         QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(1).center());
     });

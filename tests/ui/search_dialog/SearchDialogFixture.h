@@ -3,6 +3,7 @@
 // manager, the result document and its tool window come from the real start-up; the dialog is
 // shown as the menu button shows it, and helpers use it as a user does: typing, clicking,
 // dropping. Shut-down unloads the dialog after every test.
+#include "support/Screenshots.h"
 #include "addin/AddinFixture.h"
 
 #include "core/settings/LanguageManager.h"
@@ -133,14 +134,6 @@ protected:
         QCoreApplication::sendEvent(target, &enter);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
-    }
-
-    // Where screenshots go: the build's screenshot folder.
-    static QString ScreenshotPath(const QString& name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-        QDir().mkpath(folder);
-        return folder + QStringLiteral("/") + name + QStringLiteral(".png");
     }
 
     // The error boxes shown so far, for failure messages.
