@@ -10,6 +10,8 @@
 #include "win32/WindowTable.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QStringList>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,7 +51,27 @@ public:
     FormBase* m_owner;
 };
 
-FormBase::FormBase(const QString& windowClass) : Controls(*this), m_windowClass(windowClass) {}
+namespace {
+
+// Windows ask for SimSun (宋体), the Chinese system font, which Linux rarely has: both names
+// fall back to the installed CJK faces, so Chinese and Latin text show at the size asked for.
+void SubstituteChineseSystemFont()
+{
+    static const bool done = [] {
+        const QStringList faces{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
+        QFont::insertSubstitutions(QStringLiteral("SimSun"), faces);
+        QFont::insertSubstitutions(QStringLiteral("宋体"), faces);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+FormBase::FormBase(const QString& windowClass) : Controls(*this), m_windowClass(windowClass)
+{
+    SubstituteChineseSystemFont();
+}
 
 FormBase::~FormBase()
 {

@@ -1,14 +1,10 @@
 #include "ui/search_dialog/DialogFont.h"
 
-#include <QStringList>
-
 namespace searchdialog {
 
 QFont DialogFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC")});
+    QFont font(QStringLiteral("SimSun"));
     font.setPointSize(9);
     font.setWeight(QFont::Normal);
     font.setItalic(false);

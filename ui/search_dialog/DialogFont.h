@@ -1,6 +1,6 @@
 #pragma once
-// The font of the search dialog and the code preview: SimSun (宋体) at 9 points, with the
-// installed CJK faces after it, so that Chinese and Latin text show where SimSun is missing.
+// The font of the search dialog, the code preview and the options dialog: SimSun (宋体) at 9
+// points (the forms toolkit stands in an installed CJK face where SimSun is missing).
 #include <QFont>
 
 namespace searchdialog {
