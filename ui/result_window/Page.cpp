@@ -17,6 +17,7 @@
 #include "forms/ControlCollection.h"
 #include "forms/DTab.h"
 #include "forms/Label.h"
+#include "forms/Constants.h"
 #include "forms/OwnerDrawComboList.h"
 #include "forms/PictureBox.h"
 #include "vbrt/Error.h"
@@ -24,10 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int16_t vbRightButton = 2;
-constexpr int16_t vbKeyEscape = 27;
-constexpr int16_t vbKeyReturn = 13;
 
 const QString kPanelProgId = QStringLiteral("VB.PictureBox");
 const QString kLabelProgId = QStringLiteral("VB.Label");
@@ -140,11 +137,11 @@ void Page::ProcessKeyDown(int16_t& KeyCode, int16_t /*Shift*/)
     // The key is done here: the document previews the list's keys and hands them to the page,
     // and the list's own handler must not hide or locate a second time.
     switch (KeyCode) {
-    case vbKeyEscape:
+    case vb::forms::vbKeyEscape:
         KeyCode = 0;
         vb::Obj(gobjResultWindow).SetVisible(false);
         break;
-    case vbKeyReturn:
+    case vb::forms::vbKeyReturn:
         KeyCode = 0;
         LocateSelectedResult();
         break;
@@ -322,7 +319,7 @@ void Page::ContextMenu(int16_t Button)
 {
     ShowingErrors(
         [Button] {
-            if (Button == vbRightButton)
+            if (Button == vb::forms::vbRightButton)
                 vb::Obj(gobjResultDoc).PopupMenu();
         });
 }

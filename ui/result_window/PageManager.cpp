@@ -7,6 +7,7 @@
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
 
+#include "forms/Constants.h"
 #include "forms/DTab.h"
 #include "forms/PictureBox.h"
 #include "forms/vbalDTabControl.h"
@@ -103,9 +104,9 @@ void PageManager::mobjTabCtrl_TabSelected()
 void PageManager::mobjTabCtrl_TabClick(const std::shared_ptr<vb::forms::DTab>& theTab, int16_t Button)
 {
     vb::forms::DTab& tab = vb::Obj(theTab);
-    if (Button == 1 && tab.Key() == NewTabKey)
+    if (Button == vb::forms::vbLeftButton && tab.Key() == NewTabKey)
         AddNewPage();
-    else if (Button == 4 && tab.CanClose())
+    else if (Button == vb::forms::vbMiddleButton && tab.CanClose())
         vb::Obj(mcolPages).Remove(tab.Key(), false);
 }
 

@@ -208,7 +208,7 @@ void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
 {
     if (std::shared_ptr<Page> page = vb::Obj(mobjPageMgr).ActivePage())
         page->ProcessKeyDown(KeyCode, Shift);
-    else if (KeyCode == 27)
+    else if (KeyCode == vb::forms::vbKeyEscape)
         vb::Obj(gobjResultWindow).SetVisible(false);
 }
 
@@ -266,13 +266,13 @@ void ResultDialog::mobjTask_TaskDone(int32_t TaskType)
 
 void ResultDialog::vbalDTabControl1_TabClick(int16_t Button)
 {
-    if (Button == 2)
+    if (Button == vb::forms::vbRightButton)
         UserDocument::PopupMenu(vb::Obj(mnuTabOption));
 }
 
 void ResultDialog::vbalDTabControl1_TabBarClick(int16_t Button)
 {
-    if (Button == 2)
+    if (Button == vb::forms::vbRightButton)
         UserDocument::PopupMenu(vb::Obj(mnuTabOption));
 }
 
