@@ -11,7 +11,7 @@
 #include "ui/result_window/ResultDialog.h"
 
 #include "com/IDispatchLike.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "forms/OwnerDrawComboList.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"

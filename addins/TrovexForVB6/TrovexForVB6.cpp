@@ -1,6 +1,6 @@
 // The identity of the add-in for the Visual Basic 6 IDE, and its four entry points.
 #include "core/addin/AddinIdentity.h"
-#include "core/addin/AddinServer.h"
+#include "assembly/AddinServer.h"
 
 const AddinIdentity& AddinIdentity::Get()
 {

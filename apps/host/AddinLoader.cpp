@@ -3,7 +3,7 @@
 #include "com/Activation.h"
 #include "com/IDispatchLike.h"
 #include "com/Registration.h"
-#include "core/support/vbide/AddinInstance.h"
+#include "vbide/AddinInstance.h"
 #include "forms/FormBase.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"

@@ -9,7 +9,7 @@
 // The add-in object and the documents of its tool windows travel as std::shared_ptr<void>
 // holding the com::IDispatchLike that activation made (AddIn::Object, CreateToolWindow's
 // docObj): cast them back with std::static_pointer_cast<com::IDispatchLike>.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 #include "host/ToolDocument.h"
 #include "win32/Types.h"
 #include "vbrt/Event.h"

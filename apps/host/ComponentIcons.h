@@ -1,6 +1,6 @@
 #pragma once
 // The small pictures of the project list: one per component type, the project, the folders.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QIcon>
 

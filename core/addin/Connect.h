@@ -5,7 +5,7 @@
 // menu button or the search dialog, the UI language) and its disconnection handler when it is
 // disconnected (shut-down in the reverse sense, every error ignored).
 #include "core/support/IVersionUI.h"
-#include "core/support/vbide/AddinInstance.h"
+#include "vbide/AddinInstance.h"
 
 #include "com/IDispatchLike.h"
 #include "vbrt/Event.h"

@@ -6,8 +6,8 @@
 // (in the application name and section that GlobalSetting announces).
 #include "core/support/ILib.h"
 #include "core/support/ObjStat.h"
-#include "core/support/keyloom/IHotkeyKeeper.h"
-#include "core/support/keyloom/IHotkeyManager.h"
+#include "keyloom/IHotkeyKeeper.h"
+#include "keyloom/IHotkeyManager.h"
 
 #include "com/IDispatchLike.h"
 #include "vbrt/Event.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What a component keeps of the file it was loaded from, so that saving writes the file
 // back as it was with only its code changed.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/AddIn.h"
+#include "vbide/AddIn.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/Addins.h"
+#include "vbide/Addins.h"
 
 #include <functional>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CodeModule.h"
+#include "vbide/CodeModule.h"
 #include "host/CodeLine.h"
 #include "host/ProcedureTable.h"
 

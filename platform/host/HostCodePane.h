@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CodePane.h"
+#include "vbide/CodePane.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CommandBar.h"
+#include "vbide/CommandBar.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CommandBarControl.h"
+#include "vbide/CommandBarControl.h"
 
 #include <functional>
 #include <vector>

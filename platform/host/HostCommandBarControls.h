@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CommandBarControls.h"
+#include "vbide/CommandBarControls.h"
 
 #include <QString>
 

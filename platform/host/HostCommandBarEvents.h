@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CommandBarEvents.h"
+#include "vbide/CommandBarEvents.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/CommandBars.h"
+#include "vbide/CommandBars.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/Events.h"
+#include "vbide/Events.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/VBComponent.h"
+#include "vbide/VBComponent.h"
 #include "host/ComponentFile.h"
 
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/VBComponents.h"
+#include "vbide/VBComponents.h"
 
 #include <vector>
 

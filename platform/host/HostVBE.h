@@ -2,7 +2,7 @@
 // The host IDE's object model: projects, components, code modules and panes, windows,
 // command bars, events and add-ins, for either flavour of host. Views (the IDE window) follow
 // the model through the events below, which are raised after every change.
-#include "core/support/vbide/VBE.h"
+#include "vbide/VBE.h"
 #include "host/HostFlavour.h"
 #include "host/ToolDocument.h"
 #include "vbrt/Event.h"

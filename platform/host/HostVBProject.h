@@ -1,6 +1,6 @@
 #pragma once
-#include "core/support/vbide/VBIDEConstants.h"
-#include "core/support/vbide/VBProject.h"
+#include "vbide/VBIDEConstants.h"
+#include "vbide/VBProject.h"
 
 #include <QStringList>
 

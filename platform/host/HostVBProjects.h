@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/VBProjects.h"
+#include "vbide/VBProjects.h"
 
 #include <vector>
 

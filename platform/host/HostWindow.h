@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "host/ToolDocument.h"
 
 #include <functional>

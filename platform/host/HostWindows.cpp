@@ -1,6 +1,6 @@
 #include "host/HostWindows.h"
 
-#include "core/support/vbide/AddIn.h"
+#include "vbide/AddIn.h"
 #include "host/HostError.h"
 #include "host/HostVBE.h"
 #include "host/HostWindow.h"

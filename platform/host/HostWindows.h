@@ -1,5 +1,5 @@
 #pragma once
-#include "core/support/vbide/Windows.h"
+#include "vbide/Windows.h"
 
 #include <vector>
 

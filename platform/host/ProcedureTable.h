@@ -4,7 +4,7 @@
 // lines after the last procedure; a procedure ends with its End Sub, End Function or End
 // Property line; a statement continued with " _" spans its lines; Property Get, Let and Set
 // of one name are three procedures.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 #include "host/CodeLine.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // is its file without the header (the VERSION line, the BEGIN...END blocks, the Attribute
 // lines), as the IDE shows it; the header is kept as it was read and written back unchanged.
 // Files are in the ANSI code page.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QByteArray>
 #include <QString>

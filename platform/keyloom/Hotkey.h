@@ -1,7 +1,7 @@
 #pragma once
 // A hotkey of the manager (see IHotkey): its command, its key, and the key it was added with.
 // The key name the keeper stores it under is its method name.
-#include "core/support/keyloom/IHotkey.h"
+#include "keyloom/IHotkey.h"
 
 #include "com/IDispatchLike.h"
 

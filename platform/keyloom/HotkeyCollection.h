@@ -1,7 +1,7 @@
 #pragma once
 // The manager's hotkeys, in the order they were added (see IHotkeyCollection). Raises
 // Changed after a hotkey was added or removed or its key changed.
-#include "core/support/keyloom/IHotkeyCollection.h"
+#include "keyloom/IHotkeyCollection.h"
 #include "keyloom/Hotkey.h"
 
 #include "vbrt/Event.h"

@@ -9,7 +9,7 @@
 // function (a function that had the same key loses it), Remove takes the selected function's
 // key away. Every change goes to the manager at once, through its EditKey, so that the
 // manager's Discard can drop it. Unbound, the list is empty and the buttons are disabled.
-#include "core/support/keyloom/IHotkeyEditor.h"
+#include "keyloom/IHotkeyEditor.h"
 #include "keyloom/HotkeyManager.h"
 
 #include "forms/Control.h"

@@ -14,7 +14,7 @@
 // EditKey; Discard undoes those changes, newest first, and forgets them.
 //
 // The manager is also a late-bound object ("Keyloom.HotkeyManager": Start, Stop, Discard).
-#include "core/support/keyloom/IHotkeyManager.h"
+#include "keyloom/IHotkeyManager.h"
 #include "keyloom/HotkeyCollection.h"
 
 #include "com/IDispatchLike.h"

@@ -7,7 +7,7 @@
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/Utilities.h"
-#include "core/support/keyloom/IHotkeyEditor.h"
+#include "keyloom/IHotkeyEditor.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/search_dialog/DialogFont.h"
 

@@ -5,8 +5,8 @@
 #include "core/search/ResultCollection.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/support/ErrorManager.h"
-#include "core/support/vbide/VBComponent.h"
-#include "core/support/vbide/VBProject.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
 #include "ui/result_window/Page.h"
 
 #include "msxml/DOMDocument.h"

@@ -9,7 +9,7 @@
 #include "core/support/ErrorManager.h"
 #include "core/support/IResultListDoc.h"
 #include "core/support/Utilities.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "ui/filter/FilterManager.h"
 #include "ui/result_window/ListPainter.h"
 #include "ui/search_dialog/frmCodePreview.h"

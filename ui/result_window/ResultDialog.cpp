@@ -5,7 +5,7 @@
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
 #include "ui/filter/FilterManager.h"

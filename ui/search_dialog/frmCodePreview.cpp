@@ -7,7 +7,7 @@
 #include "core/support/ICondInfo.h"
 #include "core/support/IResultListDoc.h"
 #include "core/support/Utilities.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/DialogFont.h"

@@ -4,12 +4,12 @@
 
 #include "apps/host/CommandBarMenu.h"
 #include "host/HostCommandBarControl.h"
-#include "core/support/vbide/CommandBar.h"
-#include "core/support/vbide/CommandBarControl.h"
-#include "core/support/vbide/CommandBarControls.h"
-#include "core/support/vbide/CommandBarEvents.h"
-#include "core/support/vbide/CommandBars.h"
-#include "core/support/vbide/Events.h"
+#include "vbide/CommandBar.h"
+#include "vbide/CommandBarControl.h"
+#include "vbide/CommandBarControls.h"
+#include "vbide/CommandBarEvents.h"
+#include "vbide/CommandBars.h"
+#include "vbide/Events.h"
 
 #include <QMenuBar>
 

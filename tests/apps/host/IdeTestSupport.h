@@ -7,7 +7,7 @@
 #include "apps/host/Ide.h"
 #include "apps/host/MainFrame.h"
 #include "com/Activation.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCodePane.h"
 #include "host/HostVBComponent.h"

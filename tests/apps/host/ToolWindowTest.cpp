@@ -4,7 +4,7 @@
 
 #include "apps/host/ToolWindowDock.h"
 #include "com/IDispatchLike.h"
-#include "core/support/vbide/Windows.h"
+#include "vbide/Windows.h"
 #include "forms/UserDocument.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"

@@ -5,7 +5,7 @@
 #include "CoreTest.h"
 
 #include "core/addin/AddinIdentity.h"
-#include "core/addin/AddinServer.h"
+#include "assembly/AddinServer.h"
 #include "core/addin/Connect.h"
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"

@@ -5,7 +5,7 @@
 
 #include "core/support/HotkeyProxy.h"
 #include "core/support/ILib.h"
-#include "core/support/keyloom/IHotkeyManager.h"
+#include "keyloom/IHotkeyManager.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"

@@ -12,7 +12,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
-#include "core/support/vbide/VBComponent.h"
+#include "vbide/VBComponent.h"
 #include "forms/DTab.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCodePane.h"

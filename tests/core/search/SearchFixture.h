@@ -8,7 +8,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
-#include "core/support/vbide/CodePane.h"
+#include "vbide/CodePane.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCodePane.h"
 #include "host/HostVBComponent.h"

@@ -6,7 +6,7 @@
 #include "core/settings/GlobalSetting.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/ObjStat.h"
-#include "core/support/keyloom/IHotkeyManager.h"
+#include "keyloom/IHotkeyManager.h"
 
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"

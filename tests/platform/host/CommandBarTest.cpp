@@ -1,12 +1,12 @@
 // The "Add-Ins" command bar, its buttons and their click events; the add-in list.
 #include "HostTestSupport.h"
 
-#include "core/support/vbide/CommandBar.h"
-#include "core/support/vbide/CommandBarControl.h"
-#include "core/support/vbide/CommandBarControls.h"
-#include "core/support/vbide/CommandBarEvents.h"
-#include "core/support/vbide/CommandBars.h"
-#include "core/support/vbide/Events.h"
+#include "vbide/CommandBar.h"
+#include "vbide/CommandBarControl.h"
+#include "vbide/CommandBarControls.h"
+#include "vbide/CommandBarEvents.h"
+#include "vbide/CommandBars.h"
+#include "vbide/Events.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"
 #include "host/HostCommandBarControl.h"

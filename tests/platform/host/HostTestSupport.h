@@ -1,11 +1,11 @@
 #pragma once
 // Small helpers of the host tests: a module made from lines, the code page for one test,
 // expected errors and files in the test's folder.
-#include "core/support/vbide/CodePane.h"
-#include "core/support/vbide/VBComponents.h"
-#include "core/support/vbide/VBProjects.h"
-#include "core/support/vbide/Window.h"
-#include "core/support/vbide/Windows.h"
+#include "vbide/CodePane.h"
+#include "vbide/VBComponents.h"
+#include "vbide/VBProjects.h"
+#include "vbide/Window.h"
+#include "vbide/Windows.h"
 #include "host/HostCodeModule.h"
 #include "host/HostCommandBar.h"
 #include "host/HostCommandBarControls.h"

@@ -1,6 +1,6 @@
 // The add-in's road through its host, through the interface alone: from the IDE object to a
 // code module, its find, its pane and its window, and back up through the parents.
-#include "core/support/vbide/VBIDE.h"
+#include "vbide/VBIDE.h"
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
 

@@ -1,8 +1,8 @@
 // Tool windows whose document the add-in's class factory makes.
 #include "HostTestSupport.h"
 
-#include "core/support/vbide/AddIn.h"
-#include "core/support/vbide/Windows.h"
+#include "vbide/AddIn.h"
+#include "vbide/Windows.h"
 #include "host/HostAddIn.h"
 #include "host/HostAddins.h"
 #include "host/HostWindow.h"

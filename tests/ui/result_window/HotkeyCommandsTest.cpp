@@ -7,7 +7,7 @@
 #include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/frmSearchDialog.h"
 
-#include "core/support/vbide/CommandBarControl.h"
+#include "vbide/CommandBarControl.h"
 #include "keyloom/HotkeyManager.h"
 
 namespace {

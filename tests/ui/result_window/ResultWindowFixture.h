@@ -13,7 +13,7 @@
 #include "ui/result_window/ResultDialog.h"
 
 #include "com/IDispatchLike.h"
-#include "core/support/vbide/Window.h"
+#include "vbide/Window.h"
 #include "forms/DTab.h"
 #include "forms/Menu.h"
 #include "forms/vbalDTabControl.h"

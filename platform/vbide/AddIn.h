@@ -1,6 +1,6 @@
 #pragma once
 // The host's entry for one add-in.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // The components of one project, in order.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <cstdint>

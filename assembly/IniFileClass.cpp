@@ -1,4 +1,4 @@
-#include "core/addin/IniFileClass.h"
+#include "assembly/IniFileClass.h"
 
 #include "vbrt/Error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The host's command bars (menus and toolbars).
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <cstdint>

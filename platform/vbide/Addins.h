@@ -1,6 +1,6 @@
 #pragma once
 // The add-ins known to the host.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <cstdint>

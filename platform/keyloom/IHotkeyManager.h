@@ -12,8 +12,8 @@
 // its default key, the one it was added with) and sets what it answers; a text that is no
 // key leaves the hotkey's key as it is. SaveAll hands each hotkey's key to the keeper.
 // Discard undoes the changes made through an editor control since one was last bound.
-#include "core/support/keyloom/IHotkeyCollection.h"
-#include "core/support/keyloom/IHotkeyKeeper.h"
+#include "keyloom/IHotkeyCollection.h"
+#include "keyloom/IHotkeyKeeper.h"
 
 #include "vbrt/Event.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The hotkeys of a manager, in the order they were added.
-#include "core/support/keyloom/IHotkey.h"
+#include "keyloom/IHotkey.h"
 
 #include "com/IDispatchLike.h"
 

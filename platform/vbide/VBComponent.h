@@ -1,7 +1,7 @@
 #pragma once
 // One component of a project: a module, a class, a form, a designer, a resource file...
-#include "core/support/vbide/HostObject.h"
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/HostObject.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QString>
 #include <memory>

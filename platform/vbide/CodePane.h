@@ -1,6 +1,6 @@
 #pragma once
 // The pane of a code window that shows one code module. Columns are host columns.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // The host's windows, and the creation of an add-in's tool window.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // One project of the host.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <memory>

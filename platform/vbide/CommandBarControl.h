@@ -1,7 +1,7 @@
 #pragma once
 // One control (a button) of a command bar.
-#include "core/support/vbide/HostObject.h"
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/HostObject.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // The click events of one command-bar control. Keep the object to keep receiving them.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 #include "vbrt/Event.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // it shows and edits that manager's hotkeys; its changes go to the manager at once and the
 // manager's Discard drops them again. Four captions: the function column, the hotkey field,
 // the Add button and the Remove button.
-#include "core/support/keyloom/IHotkeyManager.h"
+#include "keyloom/IHotkeyManager.h"
 
 #include <QString>
 

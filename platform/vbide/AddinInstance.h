@@ -1,7 +1,7 @@
 #pragma once
 // The add-in connection: what the host calls on an add-in object when it connects and
 // disconnects it. An add-in object implements this class.
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QVariant>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A window of the host: the main frame, a code window, a tool window...
-#include "core/support/vbide/HostObject.h"
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/HostObject.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QString>
 #include <memory>

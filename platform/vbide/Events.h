@@ -1,6 +1,6 @@
 #pragma once
 // The host's event sources.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "core/addin/AddinServer.h"
+#include "assembly/AddinServer.h"
 
 #include "core/addin/AddinIdentity.h"
 #include "core/addin/Connect.h"
-#include "core/addin/IniFileClass.h"
+#include "assembly/IniFileClass.h"
 #include "core/support/HotkeyProxy.h"
 #include "ui/result_window/ResultDialog.h"
 

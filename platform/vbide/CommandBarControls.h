@@ -1,7 +1,7 @@
 #pragma once
 // The controls of one command bar, in order.
-#include "core/support/vbide/HostObject.h"
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/HostObject.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <cstdint>
 #include <memory>

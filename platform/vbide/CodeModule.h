@@ -2,8 +2,8 @@
 // The code of one component. Lines are 1-based; columns are host columns: a character that
 // takes two bytes in the ANSI code page counts two columns, every other character one.
 // Out-of-range arguments raise an error (9 or 5), never anything worse.
-#include "core/support/vbide/HostObject.h"
-#include "core/support/vbide/VBIDEConstants.h"
+#include "vbide/HostObject.h"
+#include "vbide/VBIDEConstants.h"
 
 #include <QString>
 #include <cstdint>

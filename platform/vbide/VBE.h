@@ -1,6 +1,6 @@
 #pragma once
 // The host IDE's root object: everything the add-in reaches of its host starts here.
-#include "core/support/vbide/HostObject.h"
+#include "vbide/HostObject.h"
 
 #include <QString>
 #include <memory>
