@@ -12,6 +12,7 @@
 #include "core/support/vbide/VBE.h"
 #include "core/support/vbide/Window.h"
 #include "core/support/vbide/Windows.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
@@ -156,7 +157,7 @@ std::shared_ptr<ResultDialog> CreateResultWindow()
 {
     const QString project = vb::Obj(gobjConnect).ProjectName();
     auto addIn = vb::Obj(vb::Obj(gobjVBE).Addins()).Item(project + QStringLiteral(".Connect"));
-    const QString caption = gobjLanguage()->GetString(240);
+    const QString caption = gobjLanguage()->GetString(strings::ResultWindowCaption);
     std::shared_ptr<void> docObj;
     gobjResultWindow = vb::Obj(gobjVBE->Windows())
                            .CreateToolWindow(addIn, project + QStringLiteral(".ResultDialog"), caption,

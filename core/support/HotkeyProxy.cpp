@@ -6,6 +6,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/vbide/CommandBarControl.h"
 #include "core/support/vbide/Window.h"
+#include "resources/StringIds.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/search_dialog/frmSearchDialog.h"
@@ -15,11 +16,11 @@
 #include "vbrt/Settings.h"
 
 const HotkeyProxy::Command HotkeyProxy::Commands[5] = {
-    {213, "ShowSearchDialog", 81, 2},  // Ctrl+Q
-    {214, "LocatePrevResult", 188, 2}, // Ctrl+comma
-    {215, "LocateNextResult", 190, 2}, // Ctrl+full stop
-    {216, "ShowResultList", 0, 0},
-    {217, "RefreshResult", 0, 0},
+    {strings::HotkeyShowSearchDialog, "ShowSearchDialog", 81, 2},  // Ctrl+Q
+    {strings::HotkeyLocatePrevResult, "LocatePrevResult", 188, 2}, // Ctrl+comma
+    {strings::HotkeyLocateNextResult, "LocateNextResult", 190, 2}, // Ctrl+full stop
+    {strings::HotkeyShowResultList, "ShowResultList", 0, 0},
+    {strings::HotkeyRefreshResult, "RefreshResult", 0, 0},
 };
 
 HotkeyProxy::HotkeyProxy()

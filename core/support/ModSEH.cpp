@@ -2,6 +2,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/settings/LanguageManager.h"
+#include "resources/StringIds.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -190,8 +191,8 @@ int AskUser()
     auto* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return vb::vbAbort;
-    const QString prompt = Text(211, "An exception has been caught.You want:");
-    const QString title = Text(212, "An secret event has been occured.......");
+    const QString prompt = Text(strings::ExceptionPrompt, "An exception has been caught.You want:");
+    const QString title = Text(strings::ExceptionTitle, "An secret event has been occured.......");
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [] { g_heartbeat.fetch_add(1); });
     heartbeat.start(200);

@@ -4,6 +4,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/support/ObjStat.h"
+#include "resources/StringIds.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
 
@@ -338,7 +339,7 @@ TEST_F(ResultDialogCommands, AChangeOfLanguageAndEveryShowSetTheCaptions)
 {
     gobjLanguage()->Language = 0;
     gobjLanguage()->UpdateAllUI();
-    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(strings::MenuCloseAllTabs));
     EXPECT_NE(doc->mnuCloseAllTabs->Caption(), QStringLiteral("Close &All tabs"));
     gobjLanguage()->Language = 1;
     doc->Widget()->hide();

@@ -3,6 +3,7 @@
 // code window shows each match, saves it as XML, switches the language and closes the tabs.
 // Screenshots of the window go to the build's screenshot folder.
 #include "PageFixture.h"
+#include "resources/StringIds.h"
 #include "support/SampleProject.h"
 
 #include "apps/host/CodeWindow.h"
@@ -177,7 +178,7 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     auto chinese = SearchInNewPage(main, QStringLiteral("北京"));
     EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
     EXPECT_EQ(chinese->mcolResult->Count(), 3);
-    EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(strings::MenuCloseAllTabs));
     Shoot(QStringLiteral("resultwindow-zh-search"));
     ShootMenu(QStringLiteral("resultwindow-zh-resultmenu"), [&] { Document().PopupMenu(); });
     ShootMenu(QStringLiteral("resultwindow-zh-tabmenu"), [&] {
