@@ -6,6 +6,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/frmProcessing.h"
 
 #include "browser/InternetExplorer.h"
@@ -125,7 +126,7 @@ QString Updater::ParseVersion(const QString& text)
     re.setMultiline(true);
     const vbscript::MatchCollection matches = re.Execute(text);
     if (matches.Count() == 0) {
-        OnError(ErrParseVersion, gobjLanguage()->GetString(254));
+        OnError(ErrParseVersion, gobjLanguage()->GetString(strings::VersionParseFailed));
         return QString();
     }
     const vbscript::SubMatches runs = matches.Item(0).SubMatches();
@@ -180,17 +181,17 @@ void Updater::mobjHttp_OnResponseFinished()
             const auto& language = gobjLanguage();
             if (!IsUpToDate(current, remote)) {
                 const QString prompt = QStringList{
-                    language->GetString(250),
+                    language->GetString(strings::UpdatePromptHeader),
                     QString(),
-                    language->GetString(251) + remote,
-                    language->GetString(252) + current,
+                    language->GetString(strings::UpdateNewVersionLabel) + remote,
+                    language->GetString(strings::UpdateCurrentVersionLabel) + current,
                     QString(),
-                    language->GetString(253),
+                    language->GetString(strings::UpdateAskDownload),
                 }.join(CrLf);
-                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(249)) == vb::vbYes)
+                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(strings::UpdateCheckTitle)) == vb::vbYes)
                     OpenPage(WebAddresses::DownloadPage());
             } else if (!mblnAutoCheck) {
-                vb::MsgBox(language->GetString(248, current), vb::vbOKOnly, language->GetString(249));
+                vb::MsgBox(language->GetString(strings::UpdateIsLatest, current), vb::vbOKOnly, language->GetString(strings::UpdateCheckTitle));
             }
         });
 }

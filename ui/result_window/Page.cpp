@@ -10,6 +10,7 @@
 #include "core/support/IResultListDoc.h"
 #include "core/support/Utilities.h"
 #include "core/support/vbide/Window.h"
+#include "resources/StringIds.h"
 #include "ui/filter/FilterManager.h"
 #include "ui/result_window/ListPainter.h"
 #include "ui/search_dialog/frmCodePreview.h"
@@ -83,8 +84,8 @@ void Page::UpdateStatus()
     LanguageManager& lang = vb::Obj(gobjLanguage());
     ResultCollection& results = vb::Obj(mcolResult);
     const int32_t count = results.Count();
-    const QString text = lang.GetString(186) + QString::number(results.ModuleCount()) + lang.GetString(187) +
-                         QString::number(count) + lang.GetString(188) +
+    const QString text = lang.GetString(strings::PageModuleLabel) + QString::number(results.ModuleCount()) + lang.GetString(strings::PageMatchCountLabel) +
+                         QString::number(count) + lang.GetString(strings::PageShownCountLabel) +
                          QString::number(vb::Obj(mlstResultList).ListCount()) + u' ' +
                          vb::Obj(mobjCondSnap).Description();
     vb::forms::Label& label = vb::Obj(mobjLabel);

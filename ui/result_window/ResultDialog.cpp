@@ -6,6 +6,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/vbide/Window.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
 #include "ui/filter/FilterManager.h"
@@ -188,20 +189,20 @@ int32_t ResultDialog::hwnd()
 void ResultDialog::IVersionUI_Update()
 {
     LanguageManager& lang = *gobjLanguage();
-    vb::Obj(mnuShowSearchDialog).SetCaption(lang.GetString(264));
-    vb::Obj(mnuRefreshResult).SetCaption(lang.GetString(224));
-    vb::Obj(mnuCancelSearch).SetCaption(lang.GetString(225));
-    vb::Obj(mnuCodePreview).SetCaption(lang.GetString(226));
-    vb::Obj(mnuReplacePreview).SetCaption(lang.GetString(227));
-    vb::Obj(mnuSetOption).SetCaption(lang.GetString(228));
-    vb::Obj(mnuResetTab).SetCaption(lang.GetString(229));
-    vb::Obj(mnuSaveAs).SetCaption(lang.GetString(230));
-    vb::Obj(mnuAbout).SetCaption(lang.GetString(231));
-    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(232));
-    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(233));
-    vb::Obj(mnuCloseTab).SetCaption(lang.GetString(234));
-    vb::Obj(mnuCloseOtherTabs).SetCaption(lang.GetString(235));
-    vb::Obj(mnuCloseAllTabs).SetCaption(lang.GetString(236));
+    vb::Obj(mnuShowSearchDialog).SetCaption(lang.GetString(strings::MenuShowSearchDialog));
+    vb::Obj(mnuRefreshResult).SetCaption(lang.GetString(strings::MenuRefreshResult));
+    vb::Obj(mnuCancelSearch).SetCaption(lang.GetString(strings::MenuCancelSearch));
+    vb::Obj(mnuCodePreview).SetCaption(lang.GetString(strings::MenuCodePreview));
+    vb::Obj(mnuReplacePreview).SetCaption(lang.GetString(strings::MenuReplacePreview));
+    vb::Obj(mnuSetOption).SetCaption(lang.GetString(strings::MenuOptions));
+    vb::Obj(mnuResetTab).SetCaption(lang.GetString(strings::MenuClearResults));
+    vb::Obj(mnuSaveAs).SetCaption(lang.GetString(strings::MenuSaveResultsAs));
+    vb::Obj(mnuAbout).SetCaption(lang.GetString(strings::MenuAbout));
+    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::MenuSearchToNewTab));
+    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::MenuSearchToCurrentTab));
+    vb::Obj(mnuCloseTab).SetCaption(lang.GetString(strings::MenuCloseTab));
+    vb::Obj(mnuCloseOtherTabs).SetCaption(lang.GetString(strings::MenuCloseOtherTabs));
+    vb::Obj(mnuCloseAllTabs).SetCaption(lang.GetString(strings::MenuCloseAllTabs));
 }
 
 void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
@@ -348,8 +349,8 @@ void ResultDialog::mnuSaveAs_Click()
     LanguageManager& lang = *gobjLanguage();
     dialog.SetFileName(mstrSaveFile);
     dialog.SetCancelError(true);
-    dialog.SetFilter(lang.GetString(238));
-    dialog.SetDialogTitle(lang.GetString(239));
+    dialog.SetFilter(lang.GetString(strings::SaveAsFilter));
+    dialog.SetDialogTitle(lang.GetString(strings::SaveAsDialogTitle));
     dialog.SetDefaultExt(QStringLiteral(".XML"));
     dialog.ShowSave();
     mstrSaveFile = dialog.FileName();

@@ -10,6 +10,7 @@
 #include "core/support/Utilities.h"
 #include "core/support/vbide/VBE.h"
 #include "core/support/vbide/Window.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
@@ -202,32 +203,32 @@ void frmSearchDialog::ConnectEvents()
 void frmSearchDialog::IVersionUI_Update()
 {
     LanguageManager& lang = *gobjLanguage();
-    SetCaption(lang.GetString(101));
-    vb::Obj(lblMatch).SetCaption(lang.GetString(102));
-    vb::Obj(lblReplace).SetCaption(lang.GetString(103));
-    vb::Obj(frameArea).SetCaption(lang.GetString(104));
-    optArea(gsCurProcedure).SetCaption(lang.GetString(105));
-    optArea(gsCurModule).SetCaption(lang.GetString(106));
-    optArea(gsCurProject).SetCaption(lang.GetString(107));
-    optArea(gsAllProjects).SetCaption(lang.GetString(108));
-    optArea(gsSelection).SetCaption(lang.GetString(109));
-    vb::Obj(frameMode).SetCaption(lang.GetString(110));
-    optMode(gsCommon).SetCaption(lang.GetString(111));
-    optMode(gsPattern).SetCaption(lang.GetString(112));
-    optMode(gsRegular).SetCaption(lang.GetString(113));
-    vb::Obj(frameOption).SetCaption(lang.GetString(114));
-    vb::Obj(chkMatchCase).SetCaption(lang.GetString(115));
-    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? 122 : 116));
-    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(117));
-    vb::Obj(cmdSearch).SetCaption(lang.GetString(118));
-    vb::Obj(cmdReplace).SetCaption(lang.GetString(119));
-    vb::Obj(cmdCancel).SetCaption(lang.GetString(120));
-    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(121));
-    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(219));
-    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(220));
-    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(221));
-    vb::Obj(mnu选项).SetCaption(lang.GetString(222));
-    vb::Obj(mnu关于).SetCaption(lang.GetString(223));
+    SetCaption(lang.GetString(strings::SearchDialogCaption));
+    vb::Obj(lblMatch).SetCaption(lang.GetString(strings::LabelFind));
+    vb::Obj(lblReplace).SetCaption(lang.GetString(strings::LabelReplace));
+    vb::Obj(frameArea).SetCaption(lang.GetString(strings::FrameArea));
+    optArea(gsCurProcedure).SetCaption(lang.GetString(strings::AreaCurProcedure));
+    optArea(gsCurModule).SetCaption(lang.GetString(strings::AreaCurModule));
+    optArea(gsCurProject).SetCaption(lang.GetString(strings::AreaCurProject));
+    optArea(gsAllProjects).SetCaption(lang.GetString(strings::AreaAllProjects));
+    optArea(gsSelection).SetCaption(lang.GetString(strings::AreaSelection));
+    vb::Obj(frameMode).SetCaption(lang.GetString(strings::FrameMode));
+    optMode(gsCommon).SetCaption(lang.GetString(strings::ModeCommon));
+    optMode(gsPattern).SetCaption(lang.GetString(strings::ModePattern));
+    optMode(gsRegular).SetCaption(lang.GetString(strings::ModeRegular));
+    vb::Obj(frameOption).SetCaption(lang.GetString(strings::FrameOptions));
+    vb::Obj(chkMatchCase).SetCaption(lang.GetString(strings::OptionMatchCase));
+    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::OptionSingleLine : strings::OptionWholeWord));
+    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(strings::OptionIgnoreComment));
+    vb::Obj(cmdSearch).SetCaption(lang.GetString(strings::ButtonSearch));
+    vb::Obj(cmdReplace).SetCaption(lang.GetString(strings::ButtonReplaceAll));
+    vb::Obj(cmdCancel).SetCaption(lang.GetString(strings::ButtonCancel));
+    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(strings::TipCommentOnlyWhenGray));
+    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(strings::DialogMenuShowResultList));
+    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::DialogMenuSearchToNewTab));
+    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::DialogMenuSearchToCurrentTab));
+    vb::Obj(mnu选项).SetCaption(lang.GetString(strings::DialogMenuOptions));
+    vb::Obj(mnu关于).SetCaption(lang.GetString(strings::DialogMenuAbout));
 }
 
 // --- the binding ---
@@ -282,10 +283,10 @@ void frmSearchDialog::RefreshControlState()
     const bool hasText = !s.mstrSearchStr.isEmpty();
     vb::Obj(cmdSearch).SetEnabled(hasText);
     if (s.menumMode == gsRegular) {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(122));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionSingleLine));
         vb::Obj(cmdReplace).SetEnabled(hasText);
     } else {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(116));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionWholeWord));
         vb::Obj(cmdReplace).SetEnabled(false);
     }
 }
@@ -349,7 +350,7 @@ void frmSearchDialog::cmdSearch_Click()
 void frmSearchDialog::cmdReplace_Click()
 {
     ShowingErrors([this] {
-        if (vb::MsgBox(gobjLanguage()->GetString(247), vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) ==
+        if (vb::MsgBox(gobjLanguage()->GetString(strings::ConfirmReplaceAll), vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) ==
             vb::vbNo)
             return;
         ScreenToMem();
