@@ -12,13 +12,22 @@
 #include "ui/search_dialog/frmSearchDialog.h"
 
 #include "com/Activation.h"
+#include "forms/Constants.h"
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
 
+namespace {
+// The virtual-key codes of the default hotkeys.
+constexpr int32_t VirtualKeyQ = 'Q';
+constexpr int32_t VirtualKeyComma = 188;
+constexpr int32_t VirtualKeyFullStop = 190;
+constexpr int32_t CtrlMask = vb::forms::vbCtrlMask;
+}  // namespace
+
 const HotkeyProxy::Command HotkeyProxy::Commands[5] = {
-    {strings::HotkeyShowSearchDialog, "ShowSearchDialog", 81, 2},  // Ctrl+Q
-    {strings::HotkeyLocatePrevResult, "LocatePrevResult", 188, 2}, // Ctrl+comma
-    {strings::HotkeyLocateNextResult, "LocateNextResult", 190, 2}, // Ctrl+full stop
+    {strings::HotkeyShowSearchDialog, "ShowSearchDialog", VirtualKeyQ, CtrlMask},
+    {strings::HotkeyLocatePrevResult, "LocatePrevResult", VirtualKeyComma, CtrlMask},
+    {strings::HotkeyLocateNextResult, "LocateNextResult", VirtualKeyFullStop, CtrlMask},
     {strings::HotkeyShowResultList, "ShowResultList", 0, 0},
     {strings::HotkeyRefreshResult, "RefreshResult", 0, 0},
 };

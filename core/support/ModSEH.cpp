@@ -2,6 +2,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "resources/StringIds.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBox.h"
@@ -179,8 +180,8 @@ QString Text(int32_t id, const char* english)
     } catch (...) {
     }
     try {
-        if (vb::HasResString(id + 1000))
-            return vb::LoadResString(id + 1000);
+        if (vb::HasResString(id + lngEnglish * LanguageIdStep))
+            return vb::LoadResString(id + lngEnglish * LanguageIdStep);
     } catch (...) {
     }
     return QString::fromLatin1(english);
