@@ -4,6 +4,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "resources/StringIds.h"
@@ -63,19 +64,19 @@ void Updater::ScheduleUpdate()
     const QDate last = mdatLastUpdate.date();
     bool due = false;
     switch (menumUpdateInterval) {
-    case 0:
+    case updEveryStart:
         due = true;
         break;
-    case 1:
+    case updDaily:
         due = last.isValid() && last.daysTo(today) >= 1;
         break;
-    case 2:
+    case updWeekly:
         due = last.isValid() && last.daysTo(today) / 7 >= 1;
         break;
-    case 3:
+    case updMonthly:
         due = last.isValid() && (today.year() * 12 + today.month()) - (last.year() * 12 + last.month()) >= 1;
         break;
-    case 4:
+    case updNever:
         return;
     default:
         // Only a hand-edited store holds another value: check, leaving the last time alone.
@@ -149,13 +150,13 @@ bool Updater::IsUpToDate(const QString& current, const QString& remote)
         return false;
     if (r[0] < c[0])
         return true;
-    if (mblnAutoCheck && menumSensibility == 0)
+    if (mblnAutoCheck && menumSensibility == sensMajor)
         return true;
     if (r[1] > c[1])
         return false;
     if (r[1] < c[1])
         return true;
-    if (mblnAutoCheck && menumSensibility == 1)
+    if (mblnAutoCheck && menumSensibility == sensMinor)
         return true;
     // The third number is never compared.
     return !(r[3] > c[3]);
@@ -203,9 +204,9 @@ void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescript
 
 void Updater::mobjSetting_LoadSetting(const QString& appname, const QString& section)
 {
-    menumUpdateInterval = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QStringLiteral("2")));
+    menumUpdateInterval = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QString::number(updWeekly)));
     mdatLastUpdate = vb::CDate(vb::GetSetting(appname, section, QStringLiteral("LastUpdate"), vb::CStr(vb::Date())));
-    menumSensibility = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QStringLiteral("2")));
+    menumSensibility = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QString::number(sensBuild)));
 }
 
 void Updater::mobjSetting_SaveSetting(const QString& appname, const QString& section)

@@ -3,6 +3,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
@@ -84,10 +85,10 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*Frame更新, TabGeneral);
     Frame自动检查更新 = Add<Frame>(QStringLiteral("Frame自动检查更新"), Frame更新.get());
     Frame自动检查更新->Move(120, 270, 4320, 2040);
-    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1700);
+    LoadOptionButtons(optInterval, updNever + 1, Frame自动检查更新.get(), 150, 270, 1700);
     Slider灵敏度 = Add<Slider>(QStringLiteral("Slider灵敏度"), Frame自动检查更新.get());
-    Slider灵敏度->SetMin(0);
-    Slider灵敏度->SetMax(2);
+    Slider灵敏度->SetMin(sensMajor);
+    Slider灵敏度->SetMax(sensBuild);
     Slider灵敏度->SetSmallChange(1);
     Slider灵敏度->SetLargeChange(1);
     Slider灵敏度->Move(1920, 270, 2310, 450);
@@ -110,12 +111,12 @@ void frmOption::CreateControls()
     Frame自动隐藏搜索框 = Add<Frame>(QStringLiteral("Frame自动隐藏搜索框"), tabs);
     Frame自动隐藏搜索框->Move(4800, 480, 4575, 1320);
     tabs->PlaceOnTab(*Frame自动隐藏搜索框, TabGeneral);
-    LoadOptionButtons(optAutoHideSearchDlg, 3, Frame自动隐藏搜索框.get(), 240, 300, 4200);
+    LoadOptionButtons(optAutoHideSearchDlg, ahNever + 1, Frame自动隐藏搜索框.get(), 240, 300, 4200);
 
     Frame默认搜索位置 = Add<Frame>(QStringLiteral("Frame默认搜索位置"), tabs);
     Frame默认搜索位置->Move(4800, 1920, 4575, 1320);
     tabs->PlaceOnTab(*Frame默认搜索位置, TabGeneral);
-    LoadOptionButtons(opt默认搜索位置, 3, Frame默认搜索位置.get(), 240, 300, 4200);
+    LoadOptionButtons(opt默认搜索位置, stLastChoice + 1, Frame默认搜索位置.get(), 240, 300, 4200);
 
     Frame定位选项 = Add<Frame>(QStringLiteral("Frame定位选项"), tabs);
     Frame定位选项->Move(4800, 3360, 4575, 720);
@@ -268,7 +269,7 @@ void frmOption::UpdateSensitivityLabel()
 {
     auto& language = vb::Obj(gobjLanguage());
     const int32_t value = Slider灵敏度->Value();
-    if (value >= 0 && value <= 2) {
+    if (value >= sensMajor && value <= sensBuild) {
         lbl灵敏度->SetCaption(language.GetString(strings::SensitivityLow + 2 * value));
         Slider灵敏度->SetText(language.GetString(strings::SensitivityLowTip + 2 * value));
     }

@@ -168,7 +168,7 @@ void Page::ClearList()
 
 void Page::RefreshResult()
 {
-    vb::Obj(mobjTask).Run(5);
+    vb::Obj(mobjTask).Run(ttRepeatSearch);
 }
 
 void Page::Layout()
@@ -290,7 +290,7 @@ void Page::mobjFilter_OnRefresh()
 
 void Page::mobjTask_TaskBegin(int32_t TaskType)
 {
-    if (TaskType & 1) {
+    if (TaskType & ttCollectBit) {
         mblnSearched = true;
         mblnCanRefresh = true;
     }

@@ -4,6 +4,7 @@
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/vbide/Window.h"
 #include "resources/StringIds.h"
@@ -258,7 +259,7 @@ void ResultDialog::mobjTask_TaskBegin(int32_t)
 
 void ResultDialog::mobjTask_TaskDone(int32_t TaskType)
 {
-    if (TaskType != 2)
+    if (TaskType != ttReplaceAll)
         vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).UpdateStatus();
     mobjPageMgr->SetBarEnabled(true);
 }
@@ -329,7 +330,7 @@ void ResultDialog::mnuReplacePreview_Click()
 
 void ResultDialog::ApplyPreviewMode()
 {
-    const int32_t mode = mnuReplacePreview->Checked() ? 2 : mnuCodePreview->Checked() ? 1 : 0;
+    const int32_t mode = mnuReplacePreview->Checked() ? pmReplace : mnuCodePreview->Checked() ? pmCode : pmOff;
     frmCodePreview::Instance().SetMode(mode);
 }
 
@@ -370,22 +371,22 @@ void ResultDialog::mnuTabOption_Click()
 {
     mnuCloseTab->SetEnabled(vb::Obj(vb::Obj(vbalDTabControl1).SelectedTab()).CanClose());
     const int32_t searchTo = vb::Obj(gobjSetting).menumSearchTo;
-    mnuToCurTab->SetChecked(searchTo == 1);
-    mnuToNewTab->SetChecked(searchTo == 0);
+    mnuToCurTab->SetChecked(searchTo == stCurrentTab);
+    mnuToNewTab->SetChecked(searchTo == stNewTab);
 }
 
 void ResultDialog::mnuToNewTab_Click()
 {
     mnuToNewTab->SetChecked(true);
     mnuToCurTab->SetChecked(false);
-    vb::Obj(gobjSetting).menumSearchTo = 0;
+    vb::Obj(gobjSetting).menumSearchTo = stNewTab;
 }
 
 void ResultDialog::mnuToCurTab_Click()
 {
     mnuToCurTab->SetChecked(true);
     mnuToNewTab->SetChecked(false);
-    vb::Obj(gobjSetting).menumSearchTo = 1;
+    vb::Obj(gobjSetting).menumSearchTo = stCurrentTab;
 }
 
 void ResultDialog::mnuCloseTab_Click()

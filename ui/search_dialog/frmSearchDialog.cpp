@@ -5,6 +5,7 @@
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/StringCollection.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
@@ -32,6 +33,7 @@
 #include "vbrt/Error.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Screen.h"
+#include "win32/WindowFunctions.h"
 
 #include <QWidget>
 
@@ -268,9 +270,9 @@ void frmSearchDialog::MemToScreen()
     cmbReplace->SetText(s.mstrReplaceStr);
     optArea(static_cast<int16_t>(s.menumArea)).SetValue(true);
     optMode(static_cast<int16_t>(s.menumMode)).SetValue(true);
-    vb::Obj(chkMatchCase).SetValue(s.mblnMatchCase ? 1 : 0);
+    vb::Obj(chkMatchCase).SetValue(s.mblnMatchCase ? vb::forms::vbChecked : vb::forms::vbUnchecked);
     const bool flag = s.menumMode == gsRegular ? s.mblnRegSingleLine : s.mblnWholeWord;
-    vb::Obj(chkWholeWord).SetValue(flag ? 1 : 0);
+    vb::Obj(chkWholeWord).SetValue(flag ? vb::forms::vbChecked : vb::forms::vbUnchecked);
     vb::Obj(chkIgnoreComment).SetValue(static_cast<int16_t>(s.menumIgnoreComment));
     mintCommentState = static_cast<int16_t>(s.menumIgnoreComment);
     RefreshControlState();
@@ -299,7 +301,7 @@ void frmSearchDialog::chkIgnoreComment_Click()
     vb::CatchAll(
         [this] {
             ++mintCommentEntry;
-            mintCommentState = static_cast<int16_t>((mintCommentState + 1) % 3);
+            mintCommentState = static_cast<int16_t>((mintCommentState + 1) % (gsCommentOnly + 1));
             vb::Obj(chkIgnoreComment).SetValue(mintCommentState);
             --mintCommentEntry;
             ScreenToMem();
@@ -328,7 +330,7 @@ void frmSearchDialog::UpdateHistory(ComboBox& combo, StringCollection& history)
 
 bool frmSearchDialog::NeedsNewPage()
 {
-    return vb::Obj(Setting()).menumSearchTo == 0 || vb::Obj(vb::Obj(mobjPageMgr).mcolPages).Count() == 0;
+    return vb::Obj(Setting()).menumSearchTo == stNewTab || vb::Obj(vb::Obj(mobjPageMgr).mcolPages).Count() == 0;
 }
 
 void frmSearchDialog::cmdSearch_Click()
@@ -342,7 +344,7 @@ void frmSearchDialog::cmdSearch_Click()
         WatchActivePageTask();
         // Kept while it runs: the page may be closed from the result window meanwhile.
         const std::shared_ptr<TaskManager> task = mobjTaskMgr;
-        vb::Obj(task).Run(1);
+        vb::Obj(task).Run(ttSearch);
         MemToScreen();
     });
 }
@@ -360,7 +362,7 @@ void frmSearchDialog::cmdReplace_Click()
         const auto task = std::make_shared<TaskManager>();
         WatchTask(task);
         try {
-            task->Run(2);
+            task->Run(ttReplaceAll);
         } catch (...) {
             WatchActivePageTask();
             throw;
@@ -407,7 +409,7 @@ void frmSearchDialog::Form_Load()
     PickUpSelection();
     RefreshRunState();
     Utilities& u = vb::Obj(gobjUtilities);
-    u.SetZOrder(static_cast<int32_t>(hWnd()), -1);
+    u.SetZOrder(static_cast<int32_t>(hWnd()), win32::HWND_TOPMOST);
     u.SetParent(static_cast<int32_t>(hWnd()), u.VBHandle(gobjVBE));
 }
 
@@ -444,8 +446,8 @@ void frmSearchDialog::Form_MouseDown(int16_t Button, int16_t /*Shift*/, float /*
     if (Button != vb::forms::vbRightButton)
         return;
     const int32_t target = vb::Obj(Setting()).menumSearchTo;
-    vb::Obj(mnuToCurTab).SetChecked(target == 1);
-    vb::Obj(mnuToNewTab).SetChecked(target == 0);
+    vb::Obj(mnuToCurTab).SetChecked(target == stCurrentTab);
+    vb::Obj(mnuToNewTab).SetChecked(target == stNewTab);
     PopupMenu(vb::Obj(mnu快捷菜单));
 }
 
@@ -469,14 +471,14 @@ void frmSearchDialog::mnuToNewTab_Click()
 {
     vb::Obj(mnuToNewTab).SetChecked(true);
     vb::Obj(mnuToCurTab).SetChecked(false);
-    vb::Obj(Setting()).menumSearchTo = 0;
+    vb::Obj(Setting()).menumSearchTo = stNewTab;
 }
 
 void frmSearchDialog::mnuToCurTab_Click()
 {
     vb::Obj(mnuToCurTab).SetChecked(true);
     vb::Obj(mnuToNewTab).SetChecked(false);
-    vb::Obj(Setting()).menumSearchTo = 1;
+    vb::Obj(Setting()).menumSearchTo = stCurrentTab;
 }
 
 void frmSearchDialog::mnu选项_Click()
@@ -526,7 +528,7 @@ void frmSearchDialog::mobjTaskMgr_TaskBegin(int32_t /*TaskType*/)
 {
     ShowingErrors([this] {
         RefreshRunState();
-        if (vb::Obj(Setting()).menumAutoHideSearchDlg == 0)
+        if (vb::Obj(Setting()).menumAutoHideSearchDlg == ahWhenTaskBegins)
             HideDialog();
     });
 }
@@ -535,7 +537,7 @@ void frmSearchDialog::mobjTaskMgr_TaskDone(int32_t /*TaskType*/)
 {
     ShowingErrors([this] {
         RefreshRunState();
-        if (vb::Obj(Setting()).menumAutoHideSearchDlg == 1 && !vb::Obj(mobjTaskMgr).mblnCancel)
+        if (vb::Obj(Setting()).menumAutoHideSearchDlg == ahWhenTaskEnds && !vb::Obj(mobjTaskMgr).mblnCancel)
             HideDialog();
     });
 }
