@@ -190,7 +190,7 @@ TEST_F(LanguageTest, ConfigIniGivesTheLanguageAtCreationAndGetsItBackAtTheEnd)
     }
     QFile::remove(coretest::ConfigFile());
     Globals::ReleaseLanguageForTesting();
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     EXPECT_TRUE(ReadConfig().isEmpty());  // nothing is written before the end
     Globals::ReleaseLanguageForTesting();
     EXPECT_EQ(ReadConfig(), QByteArray("[Language Setting]\r\nLanguage=1\r\n"));
@@ -206,7 +206,7 @@ TEST_F(LanguageTest, AConfigWriteTheDiskRefusesKeepsTheOldFile)
         old += "Key" + QByteArray::number(i) + "=a value the user keeps here\r\n";
     Globals::ReleaseLanguageForTesting();
     WriteConfig(old);
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     {
         faults::FileSizeLimit limit(256);
         ASSERT_TRUE(limit.Active());
@@ -216,7 +216,7 @@ TEST_F(LanguageTest, AConfigWriteTheDiskRefusesKeepsTheOldFile)
     EXPECT_EQ(QDir(coretest::ConfigFolder()).entryList({"config.ini*"}, QDir::Files | QDir::Hidden),
               QStringList{"config.ini"});
     EXPECT_EQ(gobjLanguage()->Language, 0);
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     Globals::ReleaseLanguageForTesting();
     QByteArray now = old;
     now.replace("Language=0", "Language=1");
@@ -307,11 +307,11 @@ TEST_F(LanguageTest, UpdateUIReachesOnlyImplementersAndUpdateAllUIGoesThroughThe
     vb::forms::Unload(failing);
     gobjConnect = std::make_shared<Connect>();
     vb::App().SetTitle(QStringLiteral("before"));
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     gobjLanguage()->UpdateAllUI();
     EXPECT_EQ(log.back(), QStringLiteral("ResultDialog"));
     EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex add-in"));
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     gobjLanguage()->UpdateUI(gobjConnect);
     EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex插件"));
     gobjConnect.reset();

@@ -50,7 +50,7 @@ protected:
         ide->Start(options);
         AttachHost(ide->Vbe());
         ConnectAddin();
-        gobjLanguage()->Language = 1;
+        gobjLanguage()->Language = lngEnglish;
         project = std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject());
         QCoreApplication::processEvents();
     }
@@ -173,7 +173,7 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     EXPECT_EQ(xml.documentElement()->childNodes()->length(), matches);
 
     // In Chinese: the menus at once, the next page's name, the status line of its search.
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     gobjLanguage()->UpdateAllUI();
     auto chinese = SearchInNewPage(main, QStringLiteral("北京"));
     EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
