@@ -8,6 +8,7 @@
 #include "core/support/HotkeyProxy.h"
 #include "core/support/ModSEH.h"
 #include "core/support/Utilities.h"
+#include "resources/StringIds.h"
 #include "vbide/CommandBar.h"
 #include "vbide/CommandBarControl.h"
 #include "vbide/CommandBarControls.h"
@@ -88,7 +89,7 @@ void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::HostObject
             if (ConnectMode == vbide::ext_cm_External) {
                 Show();
             } else {
-                const QString caption = gobjLanguage()->GetString(237);
+                const QString caption = gobjLanguage()->GetString(strings::AddinMenuCaption);
                 mcbMenuCommandBar = AddToAddInCommandBar(caption);
                 mobjMenuHandlerClick.Disconnect();
                 mobjMenuHandler = vb::Obj(gobjVBE->Events()).CommandBarEvents(mcbMenuCommandBar);
@@ -132,9 +133,9 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, QVariantL
 
 void Connect::IVersionUI_Update()
 {
-    vb::App().SetTitle(gobjLanguage()->GetString(257));
+    vb::App().SetTitle(gobjLanguage()->GetString(strings::AppTitle));
     if (mcbMenuCommandBar)
-        mcbMenuCommandBar->SetCaption(gobjLanguage()->GetString(237));
+        mcbMenuCommandBar->SetCaption(gobjLanguage()->GetString(strings::AddinMenuCaption));
 }
 
 void Connect::mobjMenuHandler_Click(const std::shared_ptr<vbide::CommandBarControl>&, bool&, bool&)

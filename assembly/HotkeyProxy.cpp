@@ -4,6 +4,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "resources/StringIds.h"
 #include "vbide/CommandBarControl.h"
 #include "vbide/Window.h"
 #include "ui/result_window/Page.h"
@@ -11,15 +12,24 @@
 #include "ui/search_dialog/frmSearchDialog.h"
 
 #include "com/Activation.h"
+#include "forms/Constants.h"
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
 
+namespace {
+// The virtual-key codes of the default hotkeys.
+constexpr int32_t VirtualKeyQ = 'Q';
+constexpr int32_t VirtualKeyComma = 188;
+constexpr int32_t VirtualKeyFullStop = 190;
+constexpr int32_t CtrlMask = vb::forms::vbCtrlMask;
+}  // namespace
+
 const HotkeyProxy::Command HotkeyProxy::Commands[5] = {
-    {213, "ShowSearchDialog", 81, 2},  // Ctrl+Q
-    {214, "LocatePrevResult", 188, 2}, // Ctrl+comma
-    {215, "LocateNextResult", 190, 2}, // Ctrl+full stop
-    {216, "ShowResultList", 0, 0},
-    {217, "RefreshResult", 0, 0},
+    {strings::HotkeyShowSearchDialog, "ShowSearchDialog", VirtualKeyQ, CtrlMask},
+    {strings::HotkeyLocatePrevResult, "LocatePrevResult", VirtualKeyComma, CtrlMask},
+    {strings::HotkeyLocateNextResult, "LocateNextResult", VirtualKeyFullStop, CtrlMask},
+    {strings::HotkeyShowResultList, "ShowResultList", 0, 0},
+    {strings::HotkeyRefreshResult, "RefreshResult", 0, 0},
 };
 
 HotkeyProxy::HotkeyProxy()

@@ -57,3 +57,27 @@ function(trovex_string_table target)
     target_sources(${target} PRIVATE ${output})
   endif()
 endfunction()
+
+# trovex_string_names(<target> <header> <file>...)
+#   Makes <target> an INTERFACE library whose users can include <header> (a path relative
+#   to the include root, e.g. resources/StringIds.h): the string-table files' names as
+#   constants, `strings::<name>` = the text's id, generated into the build tree.
+function(trovex_string_names target header)
+  set(inputs)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND inputs ${path})
+  endforeach()
+  if(NOT inputs)
+    message(FATAL_ERROR "trovex_string_names(${target}): no string-table file given")
+  endif()
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/${target}_include)
+  set(output ${root}/${header})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:trovex_strtable> --names ${output} ${inputs}
+    DEPENDS trovex_strtable ${inputs}
+    COMMENT "Naming the string table's texts in ${header}"
+    VERBATIM)
+  add_library(${target} INTERFACE ${output})
+  target_include_directories(${target} INTERFACE ${root})
+endfunction()

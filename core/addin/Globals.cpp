@@ -7,6 +7,7 @@
 #include "core/support/HotkeyProxy.h"
 #include "core/support/ILib.h"
 #include "core/support/Utilities.h"
+#include "resources/StringIds.h"
 #include "vbide/AddIn.h"
 #include "vbide/Addins.h"
 #include "vbide/VBE.h"
@@ -156,7 +157,7 @@ std::shared_ptr<ResultDialog> CreateResultWindow()
 {
     const QString project = vb::Obj(gobjConnect).ProjectName();
     auto addIn = vb::Obj(vb::Obj(gobjVBE).Addins()).Item(project + QStringLiteral(".Connect"));
-    const QString caption = gobjLanguage()->GetString(240);
+    const QString caption = gobjLanguage()->GetString(strings::ResultWindowCaption);
     std::shared_ptr<void> docObj;
     gobjResultWindow = vb::Obj(gobjVBE->Windows())
                            .CreateToolWindow(addIn, project + QStringLiteral(".ResultDialog"), caption,

@@ -8,6 +8,7 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "forms/DTab.h"
+#include "resources/StringIds.h"
 #include "ui/result_window/Page.h"
 #include "vbrt/Error.h"
 
@@ -29,15 +30,15 @@ QString ConditionSnap::AreaDescription()
     PositionInfo& pi = vb::Obj(mobjPosInfo);
     switch (menumArea) {
     case gsCurModule:
-        return Text(190, {vb::Obj(pi.component()).Name()});
+        return Text(strings::DescCurModule, {vb::Obj(pi.component()).Name()});
     case gsCurProject:
-        return Text(192, {mstrProjectName});
+        return Text(strings::DescCurProject, {mstrProjectName});
     case gsAllProjects:
-        return Text(189);
+        return Text(strings::DescAllProjects);
     case gsCurProcedure:
-        return Text(191, {pi.ProcName()});
+        return Text(strings::DescCurProcedure, {pi.ProcName()});
     case gsSelection:
-        return Text(193, {vb::Obj(pi.component()).Name(), pi.mlngY1, pi.ScreenX1(), pi.mlngY2, pi.ScreenX2()});
+        return Text(strings::DescSelection, {vb::Obj(pi.component()).Name(), pi.mlngY1, pi.ScreenX1(), pi.mlngY2, pi.ScreenX2()});
     }
     return QString();
 }
@@ -46,41 +47,41 @@ QString ConditionSnap::ModeDescription()
 {
     switch (menumMode) {
     case gsCommon:
-        return Text(194);
+        return Text(strings::DescModeCommon);
     case gsPattern:
-        return Text(195);
+        return Text(strings::DescModePattern);
     case gsRegular:
-        return Text(196);
+        return Text(strings::DescModeRegular);
     }
     return QString();
 }
 
 QString ConditionSnap::MatchCaseDescription()
 {
-    return mblnMatchCase ? Text(197) : QString();
+    return mblnMatchCase ? Text(strings::DescMatchCase) : QString();
 }
 
 QString ConditionSnap::IgnoreCommentDescription()
 {
     switch (menumIgnoreComment) {
     case gsIncludeComment:
-        return Text(200);
+        return Text(strings::DescIncludeComment);
     case gsExcludeComment:
-        return Text(199);
+        return Text(strings::DescExcludeComment);
     case gsCommentOnly:
-        return Text(198);
+        return Text(strings::DescCommentOnly);
     }
     return QString();
 }
 
 QString ConditionSnap::WholeWordDescription()
 {
-    return mblnWholeWord ? Text(201) : QString();
+    return mblnWholeWord ? Text(strings::DescWholeWord) : QString();
 }
 
 QString ConditionSnap::RegSingleLineDescription()
 {
-    return mblnRegSingleLine ? Text(202) : Text(203);
+    return mblnRegSingleLine ? Text(strings::DescSingleLine) : Text(strings::DescMultiLine);
 }
 
 void ConditionSnap::TakeSnap()
@@ -100,7 +101,7 @@ void ConditionSnap::TakeSnap()
     vb::Obj(mobjPosInfo).GetSelInfo(menumArea);
 
     const std::shared_ptr<Page> page = mobjParent.lock();
-    vb::Obj(vb::Obj(page).mobjTab).SetCaption(Text(204, {mstrSearchStr}));
+    vb::Obj(vb::Obj(page).mobjTab).SetCaption(Text(strings::PageTabCaption, {mstrSearchStr}));
 }
 
 QString ConditionSnap::Description()

@@ -89,13 +89,13 @@ void TaskManager::Run(int32_t tt)
         mblnCancel = false;
         mlngTaskType = tt;
         TaskBegin.Raise(tt);
-        if (tt == 1)
+        if (tt == ttSearch)
             vb::Obj(mobjCondSnap).TakeSnap();
-        if (tt == 2)
+        if (tt == ttReplaceAll)
             mobjCond = Setting();
         else
             mobjCond = mobjCondSnap;
-        if (tt & 1)
+        if (tt & ttCollectBit)
             vb::Obj(mcolResult).Clear();
         ScanArea();
     });
@@ -184,15 +184,15 @@ void TaskManager::ScanRegion(PositionInfo& region)
     switch (Cond().Mode()) {
     case gsCommon:
     case gsPattern:
-        if (mlngTaskType & 2)
+        if (mlngTaskType & ttReplaceBit)
             vb::Obj(gobjErrorManager).Raise(SystemErrors::ErrCommonReplace, Text(SystemErrors::TextCommonReplace));
-        else if (mlngTaskType & 1)
+        else if (mlngTaskType & ttCollectBit)
             FindLoop(region);
         break;
     case gsRegular:
-        if (mlngTaskType & 2)
+        if (mlngTaskType & ttReplaceBit)
             Replace(region);
-        else if (mlngTaskType & 1)
+        else if (mlngTaskType & ttCollectBit)
             RegSearch(region);
         break;
     }

@@ -16,6 +16,7 @@
 // raises OnProgress and stops with 0x80040201 when mblnCancel is set; a Replace All never
 // yields. TaskBegin and TaskDone always come in pairs: on a failure the error is kept across
 // TaskDone and raised again to the caller of Run.
+#include "core/search/TaskTypes.h"
 #include "core/support/ObjStat.h"
 #include "vbrt/Event.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/search/PositionInfo.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/StringCollection.h"
 #include "core/support/ErrorManager.h"
 #include "vbrt/Conversions.h"
@@ -74,11 +75,11 @@ void GlobalSetting::Load()
         SetXSL(DefaultXSL());
 
     // 6 to 9.
-    menumAutoHideSearchDlg = vb::CLng(Read(QStringLiteral("AutoHideSearchDlg"), QStringLiteral("2")));
-    menumDefaultSearchTo = vb::CLng(Read(QStringLiteral("DefaultSearchTo"), QStringLiteral("1")));
+    menumAutoHideSearchDlg = vb::CLng(Read(QStringLiteral("AutoHideSearchDlg"), QString::number(ahNever)));
+    menumDefaultSearchTo = vb::CLng(Read(QStringLiteral("DefaultSearchTo"), QString::number(stCurrentTab)));
     mblnMaximizeWhenLocate = vb::CBool(Read(QStringLiteral("MaximizeWhenLocate"), vb::CStr(true)));
-    if (menumDefaultSearchTo == 2)
-        menumSearchTo = vb::CLng(Read(QStringLiteral("SearchTo"), QStringLiteral("1")));
+    if (menumDefaultSearchTo == stLastChoice)
+        menumSearchTo = vb::CLng(Read(QStringLiteral("SearchTo"), QString::number(stCurrentTab)));
     else
         menumSearchTo = menumDefaultSearchTo;
 

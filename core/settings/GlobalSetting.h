@@ -3,6 +3,7 @@
 // the search and replace histories, and their persistence in the per-user settings store
 // (application "Trovex插件", section "Settings"): Load once at start-up, Save once at
 // shut-down, with events that let other objects keep their own keys in the same section.
+#include "core/settings/SettingEnums.h"
 #include "core/support/Enums.h"
 #include "core/support/ICondInfo.h"
 #include "core/support/ObjStat.h"
@@ -42,9 +43,9 @@ public:
     bool mblnRegSingleLine = false;
     gsCommentStat menumIgnoreComment = gsIncludeComment;
     bool mblnWholeWord = false;
-    int32_t menumAutoHideSearchDlg = 0;  // 0 when a task begins, 1 when it ends, 2 never
-    int32_t menumDefaultSearchTo = 0;    // 0 new tab, 1 current tab, 2 as last time
-    int32_t menumSearchTo = 0;           // 0 new tab, 1 current tab
+    int32_t menumAutoHideSearchDlg = 0;  // AutoHideSearchDlg
+    int32_t menumDefaultSearchTo = 0;    // SearchTo
+    int32_t menumSearchTo = 0;           // SearchTo, but stLastChoice
     bool mblnMaximizeWhenLocate = false;
 
     // Always 12.

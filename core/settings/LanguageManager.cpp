@@ -25,10 +25,10 @@ QString& ConfigFolderForTesting()
 
 LanguageManager::LanguageManager()
 {
-    Language = 0;
+    Language = lngChinese;
     const QString folder = ConfigFolderForTesting().isEmpty() ? vb::App().Path() : ConfigFolderForTesting();
     Ini().SetINIFileName(gobjFileSystem()->BuildPath(folder, QStringLiteral("config.ini")));
-    Language = vb::CLng(Ini().GetIniKey(IniSection, IniKey, QStringLiteral("0")));
+    Language = vb::CLng(Ini().GetIniKey(IniSection, IniKey, QString::number(lngChinese)));
 }
 
 LanguageManager::~LanguageManager()
@@ -66,7 +66,7 @@ void LanguageManager::UpdateAllUI()
 
 QString LanguageManager::GetString(int32_t lngID, const QVariantList& args)
 {
-    const int64_t offset = static_cast<int64_t>(Language) * 1000;
+    const int64_t offset = static_cast<int64_t>(Language) * LanguageIdStep;
     if (offset < INT32_MIN || offset > INT32_MAX)
         vb::RaiseRuntime(vb::rt::Overflow);
     const int64_t id = static_cast<int64_t>(lngID) + offset;

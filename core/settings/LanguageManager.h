@@ -8,6 +8,7 @@
 // with the library's globals: when the library is unloaded (dlclose) or the process ends
 // normally (exit), as the destructors of the library's static objects run.
 #include "core/addin/Globals.h"
+#include "core/settings/SettingEnums.h"
 #include "core/support/IVersionUI.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ public:
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;
 
-    int32_t Language = 0;
+    int32_t Language = lngChinese;
 
     // Calls obj's IVersionUI::Update when obj implements it; otherwise does nothing.
     template <class T>

@@ -2,6 +2,8 @@
 
 #include "core/addin/Globals.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
+#include "resources/StringIds.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -178,8 +180,8 @@ QString Text(int32_t id, const char* english)
     } catch (...) {
     }
     try {
-        if (vb::HasResString(id + 1000))
-            return vb::LoadResString(id + 1000);
+        if (vb::HasResString(id + lngEnglish * LanguageIdStep))
+            return vb::LoadResString(id + lngEnglish * LanguageIdStep);
     } catch (...) {
     }
     return QString::fromLatin1(english);
@@ -190,8 +192,8 @@ int AskUser()
     auto* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return vb::vbAbort;
-    const QString prompt = Text(211, "An exception has been caught.You want:");
-    const QString title = Text(212, "An secret event has been occured.......");
+    const QString prompt = Text(strings::ExceptionPrompt, "An exception has been caught.You want:");
+    const QString title = Text(strings::ExceptionTitle, "An secret event has been occured.......");
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [] { g_heartbeat.fetch_add(1); });
     heartbeat.start(200);

@@ -3,6 +3,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/SystemErrors.h"
+#include "resources/StringIds.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
@@ -74,9 +75,9 @@ void DeleteIn(int32_t mainKey, const QString& subKey, const QString& keyV,
     const QByteArray sub = win32::ToAnsi(subKey);
     const QByteArray name = win32::ToAnsi(keyV);
     win32::HKEY hKey = 0;
-    Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), 184);
-    Check(remove(hKey, name.constData()), 184);
-    Check(win32::RegCloseKey(hKey), 184);
+    Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), strings::RegistryDeleteFailed);
+    Check(remove(hKey, name.constData()), strings::RegistryDeleteFailed);
+    Check(win32::RegCloseKey(hKey), strings::RegistryDeleteFailed);
 }
 
 // Runs the operation, catching every error into the two out-parameters.
@@ -103,17 +104,17 @@ bool Registry::GetValue(int32_t mainKey, const QString& subKey, const QString& k
             const QByteArray sub = win32::ToAnsi(subKey);
             const QByteArray name = win32::ToAnsi(keyV);
             win32::HKEY hKey = 0;
-            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_READ, &hKey), 181);
+            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_READ, &hKey), strings::RegistryReadFailed);
             win32::DWORD type = 0;
             win32::DWORD size = 0;
-            Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, &type, nullptr, &size), 181);
+            Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, &type, nullptr, &size), strings::RegistryReadFailed);
             switch (type) {
             case REG_SZ: {
                 QByteArray buffer(TextBuffer, '\0');
                 win32::DWORD cb = TextBuffer;
                 Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, nullptr,
                                               reinterpret_cast<win32::BYTE*>(buffer.data()), &cb),
-                      181);
+                      strings::RegistryReadFailed);
                 sValue = UpToNul(buffer);
                 break;
             }
@@ -122,7 +123,7 @@ bool Registry::GetValue(int32_t mainKey, const QString& subKey, const QString& k
                 win32::DWORD cb = size;
                 Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, nullptr,
                                               reinterpret_cast<win32::BYTE*>(buffer.data()), &cb),
-                      181);
+                      strings::RegistryReadFailed);
                 sValue = UpToNul(buffer);
                 break;
             }
@@ -132,14 +133,14 @@ bool Registry::GetValue(int32_t mainKey, const QString& subKey, const QString& k
                 win32::DWORD cb = sizeof(number);
                 Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, nullptr,
                                               reinterpret_cast<win32::BYTE*>(&number), &cb),
-                      181);
+                      strings::RegistryReadFailed);
                 sValue = number;
                 break;
             }
             default:
                 break;
             }
-            Check(win32::RegCloseKey(hKey), 181);
+            Check(win32::RegCloseKey(hKey), strings::RegistryReadFailed);
         },
         rlngErrNum, rstrErrDescr);
 }
@@ -155,7 +156,7 @@ bool Registry::SetValue(int32_t mainKey, const QString& subKey, const QString& k
             win32::DWORD disposition = 0;
             Check(win32::RegCreateKeyExA(KeyOf(mainKey), sub.constData(), 0, nullptr, win32::REG_OPTION_NON_VOLATILE,
                                          win32::KEY_WRITE, nullptr, &hKey, &disposition),
-                  182);
+                  strings::RegistryWriteFailed);
             switch (lType) {
             case REG_SZ:
             case REG_EXPAND_SZ: {
@@ -164,7 +165,7 @@ bool Registry::SetValue(int32_t mainKey, const QString& subKey, const QString& k
                 Check(win32::RegSetValueExA(hKey, name.constData(), 0, static_cast<win32::DWORD>(lType),
                                             reinterpret_cast<const win32::BYTE*>(text.constData()),
                                             static_cast<win32::DWORD>(text.size() + 1)),
-                      182);
+                      strings::RegistryWriteFailed);
                 break;
             }
             case REG_BINARY:
@@ -172,14 +173,14 @@ bool Registry::SetValue(int32_t mainKey, const QString& subKey, const QString& k
                 const int32_t number = ToLong(sValue);
                 Check(win32::RegSetValueExA(hKey, name.constData(), 0, static_cast<win32::DWORD>(lType),
                                             reinterpret_cast<const win32::BYTE*>(&number), sizeof(number)),
-                      182);
+                      strings::RegistryWriteFailed);
                 break;
             }
             default:
-                Check(-1, 183);
+                Check(-1, strings::RegistryTypeUnsupported);
                 break;
             }
-            Check(win32::RegCloseKey(hKey), 182);
+            Check(win32::RegCloseKey(hKey), strings::RegistryWriteFailed);
         },
         rlngErrNum, rstrErrDescr);
 }

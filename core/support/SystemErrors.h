@@ -1,6 +1,8 @@
 #pragma once
 // The system's own error numbers. They are raised through ErrorManager::Raise with the source
 // "VBTrovex" (ErrSource) and the UI text named beside each.
+#include "resources/StringIds.h"
+
 #include <cstdint>
 
 namespace SystemErrors {
@@ -19,9 +21,9 @@ constexpr int32_t ErrParseVersion = static_cast<int32_t>(0x80040400u);
 constexpr int32_t ErrRegistry = static_cast<int32_t>(0x80040001u);
 
 // The text ids of those errors.
-constexpr int32_t TextCommonReplace = 241;
-constexpr int32_t TextUserCancel = 242;
-constexpr int32_t TextNoActiveCodePane = 246;
-constexpr int32_t TextParseVersion = 254;
+constexpr int32_t TextCommonReplace = strings::CommonReplaceRefused;
+constexpr int32_t TextUserCancel = strings::UserCancelled;
+constexpr int32_t TextNoActiveCodePane = strings::NoActiveCodePane;
+constexpr int32_t TextParseVersion = strings::VersionParseFailed;
 
 }  // namespace SystemErrors

@@ -3,15 +3,21 @@
 //
 // A library gets its string table from UTF-8 text files, compiled into it by the CMake
 // function trovex_string_table(<target> <file>...) (cmake/Trovex.cmake). The file format:
-//   - one text per line: the id (decimal, 0 to 65535), one TAB, the text up to the line end;
+//   - one text per line: the id (decimal, 0 to 65535), one TAB, the text's name, one TAB,
+//     the text up to the line end;
+//   - the name says the text's role and is a C++ identifier (ASCII letters, digits and _,
+//     no keyword); the translations of one text (ids whole thousands apart, the language
+//     offset of the caller) share its name, and no other two texts do;
 //   - in the text, \t is a TAB, \r a CR, \n an LF, \s a blank (for a blank at the end of a
 //     text, which editors like to strip) and \\ a backslash; any other backslash is an
 //     error; every other character, blanks included, is kept as it stands;
 //   - empty lines and lines whose first character is # are ignored;
-//   - an id given twice (in one file or across the files of one target) is an error.
+//   - an id given twice (in one file or across the files of one target), a missing name, a
+//     name that is not an identifier and a name shared other than by translations are errors.
 // The build runs the generator trovex_strtable, which checks the files and writes a .cpp
 // that holds the texts and registers them, when the library is loaded, under the library's
-// load address. LoadResString(id) asks, through the anchor of Module.h, for the table of the
+// load address. trovex_string_names(<target> <header> <file>...) has it write a header that
+// declares each name's id (the lowest of its translations) as `strings::<name>`. LoadResString(id) asks, through the anchor of Module.h, for the table of the
 // library whose code calls it; an id without a text raises 326 ("Resource with identifier
 // 'id' not found").
 #include "vbrt/Module.h"

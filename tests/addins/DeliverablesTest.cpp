@@ -16,6 +16,7 @@
 #include "host/HostVBE.h"
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
+#include "resources/StringIds.h"
 #include "vbrt/App.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -154,7 +155,7 @@ protected:
     QWidget* ShownSearchDialog() const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == Text(101))
+            if (w->isVisible() && w->windowTitle() == Text(strings::SearchDialogCaption))
                 return w;
         return nullptr;
     }
@@ -220,14 +221,14 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     const int before = bar->ControlList()->Count();
     ASSERT_GE(before, 1);
     auto button = bar->ControlList()->List().back();
-    EXPECT_EQ(button->Caption(), Text(237));
+    EXPECT_EQ(button->Caption(), Text(strings::AddinMenuCaption));
     EXPECT_TRUE(button->Visible());
 
     // The result tool window exists, hidden, captioned text 240.
     auto window = ResultWindow();
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->Visible());
-    EXPECT_EQ(window->Caption(), Text(240));
+    EXPECT_EQ(window->Caption(), Text(strings::ResultWindowCaption));
 
     EXPECT_EQ(ShownSearchDialog(), nullptr);
     button->Execute();
@@ -256,7 +257,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     ASSERT_EQ(bar->ControlList()->Count(), before);
     auto again = bar->ControlList()->List().back();
     EXPECT_NE(again, button);
-    EXPECT_EQ(again->Caption(), Text(237));
+    EXPECT_EQ(again->Caption(), Text(strings::AddinMenuCaption));
     ASSERT_TRUE(ResultWindow());
     EXPECT_FALSE(ResultWindow()->Visible());
     again->Execute();

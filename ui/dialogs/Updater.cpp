@@ -4,8 +4,10 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/frmProcessing.h"
 
 #include "browser/InternetExplorer.h"
@@ -62,19 +64,19 @@ void Updater::ScheduleUpdate()
     const QDate last = mdatLastUpdate.date();
     bool due = false;
     switch (menumUpdateInterval) {
-    case 0:
+    case updEveryStart:
         due = true;
         break;
-    case 1:
+    case updDaily:
         due = last.isValid() && last.daysTo(today) >= 1;
         break;
-    case 2:
+    case updWeekly:
         due = last.isValid() && last.daysTo(today) / 7 >= 1;
         break;
-    case 3:
+    case updMonthly:
         due = last.isValid() && (today.year() * 12 + today.month()) - (last.year() * 12 + last.month()) >= 1;
         break;
-    case 4:
+    case updNever:
         return;
     default:
         // Only a hand-edited store holds another value: check, leaving the last time alone.
@@ -125,7 +127,7 @@ QString Updater::ParseVersion(const QString& text)
     re.setMultiline(true);
     const vbscript::MatchCollection matches = re.Execute(text);
     if (matches.Count() == 0) {
-        OnError(ErrParseVersion, gobjLanguage()->GetString(254));
+        OnError(ErrParseVersion, gobjLanguage()->GetString(strings::VersionParseFailed));
         return QString();
     }
     const vbscript::SubMatches runs = matches.Item(0).SubMatches();
@@ -148,13 +150,13 @@ bool Updater::IsUpToDate(const QString& current, const QString& remote)
         return false;
     if (r[0] < c[0])
         return true;
-    if (mblnAutoCheck && menumSensibility == 0)
+    if (mblnAutoCheck && menumSensibility == sensMajor)
         return true;
     if (r[1] > c[1])
         return false;
     if (r[1] < c[1])
         return true;
-    if (mblnAutoCheck && menumSensibility == 1)
+    if (mblnAutoCheck && menumSensibility == sensMinor)
         return true;
     // The third number is never compared.
     return !(r[3] > c[3]);
@@ -180,17 +182,17 @@ void Updater::mobjHttp_OnResponseFinished()
             const auto& language = gobjLanguage();
             if (!IsUpToDate(current, remote)) {
                 const QString prompt = QStringList{
-                    language->GetString(250),
+                    language->GetString(strings::UpdatePromptHeader),
                     QString(),
-                    language->GetString(251) + remote,
-                    language->GetString(252) + current,
+                    language->GetString(strings::UpdateNewVersionLabel) + remote,
+                    language->GetString(strings::UpdateCurrentVersionLabel) + current,
                     QString(),
-                    language->GetString(253),
+                    language->GetString(strings::UpdateAskDownload),
                 }.join(CrLf);
-                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(249)) == vb::vbYes)
+                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(strings::UpdateCheckTitle)) == vb::vbYes)
                     OpenPage(WebAddresses::DownloadPage());
             } else if (!mblnAutoCheck) {
-                vb::MsgBox(language->GetString(248, current), vb::vbOKOnly, language->GetString(249));
+                vb::MsgBox(language->GetString(strings::UpdateIsLatest, current), vb::vbOKOnly, language->GetString(strings::UpdateCheckTitle));
             }
         });
 }
@@ -202,9 +204,9 @@ void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescript
 
 void Updater::mobjSetting_LoadSetting(const QString& appname, const QString& section)
 {
-    menumUpdateInterval = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QStringLiteral("2")));
+    menumUpdateInterval = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QString::number(updWeekly)));
     mdatLastUpdate = vb::CDate(vb::GetSetting(appname, section, QStringLiteral("LastUpdate"), vb::CStr(vb::Date())));
-    menumSensibility = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QStringLiteral("2")));
+    menumSensibility = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QString::number(sensBuild)));
 }
 
 void Updater::mobjSetting_SaveSetting(const QString& appname, const QString& section)

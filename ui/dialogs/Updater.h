@@ -6,6 +6,7 @@
 // (CheckUpdate) shows the progress window while the request runs and always reports.
 // The check interval, the comparison sensitivity and the time of the last check live in the
 // settings section that GlobalSetting announces.
+#include "core/settings/SettingEnums.h"
 #include "core/support/ILib.h"
 #include "core/support/ObjStat.h"
 
@@ -34,11 +35,10 @@ public:
     Updater();
     ~Updater() override;
 
-    // 0 at every start, 1 once a day, 2 once a week, 3 once a month, 4 never.
-    int32_t menumUpdateInterval = 0;
-    // The version numbers an automatic check compares: 0 the first, 1 the first two, 2 the
-    // first, second and fourth.
-    int32_t menumSensibility = 0;
+    // When the automatic check runs (UpdateInterval).
+    int32_t menumUpdateInterval = updEveryStart;
+    // The version numbers an automatic check compares (UpdateSensibility).
+    int32_t menumSensibility = sensMajor;
 
     // The manual check: shows the progress window modally, without an owner, and returns
     // when it has closed, after the outcome has been shown.

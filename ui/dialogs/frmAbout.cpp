@@ -4,6 +4,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 
 #include "browser/InternetExplorer.h"
@@ -225,8 +226,8 @@ void frmAbout::Form_Load()
     gobjLanguage()->UpdateUI(this);
     const QString folder = FolderForTesting().isEmpty() ? vb::App().Path() : FolderForTesting();
     const auto& fso = gobjFileSystem();
-    LoadTextFile(fso->BuildPath(folder, gobjLanguage()->GetString(179)), *txt说明);
-    LoadTextFile(fso->BuildPath(folder, gobjLanguage()->GetString(180)), *txt许可);
+    LoadTextFile(fso->BuildPath(folder, gobjLanguage()->GetString(strings::ReadMeFileName)), *txt说明);
+    LoadTextFile(fso->BuildPath(folder, gobjLanguage()->GetString(strings::LicenseFileName)), *txt许可);
 }
 
 void frmAbout::Form_Unload(int16_t&)
@@ -279,14 +280,14 @@ void frmAbout::cmdOK_Click()
 void frmAbout::IVersionUI_Update()
 {
     const auto& language = gobjLanguage();
-    SetCaption(language->GetString(255) + vb::App().Title());
-    vb::Obj(lblVersion).SetCaption(language->GetString(256) + Updater::CurrentVersion());
+    SetCaption(language->GetString(strings::AboutCaptionPrefix) + vb::App().Title());
+    vb::Obj(lblVersion).SetCaption(language->GetString(strings::AboutVersionPrefix) + Updater::CurrentVersion());
     vb::Obj(lblTitle).SetCaption(vb::App().Title());
-    vb::Obj(Frame说明).SetCaption(language->GetString(155));
-    vb::Obj(Frame许可).SetCaption(language->GetString(156));
-    vb::Obj(lbl网址).SetCaption(language->GetString(157));
-    vb::Obj(lbl邮箱).SetCaption(language->GetString(158));
-    vb::Obj(cmdOK).SetCaption(language->GetString(159));
+    vb::Obj(Frame说明).SetCaption(language->GetString(strings::AboutTabReadMe));
+    vb::Obj(Frame许可).SetCaption(language->GetString(strings::AboutTabLicense));
+    vb::Obj(lbl网址).SetCaption(language->GetString(strings::AboutWebsiteLabel));
+    vb::Obj(lbl邮箱).SetCaption(language->GetString(strings::AboutEmailLabel));
+    vb::Obj(cmdOK).SetCaption(language->GetString(strings::AboutOk));
     vb::Obj(lblProjectUrl).SetCaption(WebAddresses::HomePage());
     vb::Obj(lblEmail).SetCaption(WebAddresses::MailAddress());
     const int32_t captionsRight = std::max(lbl网址->Left() + lbl网址->Width(), lbl邮箱->Left() + lbl邮箱->Width());

@@ -3,11 +3,13 @@
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/HotkeyProxy.h"
 #include "core/support/Utilities.h"
 #include "keyloom/IHotkeyEditor.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/search_dialog/DialogFont.h"
 
@@ -83,10 +85,10 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*Frame更新, TabGeneral);
     Frame自动检查更新 = Add<Frame>(QStringLiteral("Frame自动检查更新"), Frame更新.get());
     Frame自动检查更新->Move(120, 270, 4320, 2040);
-    LoadOptionButtons(optInterval, 5, Frame自动检查更新.get(), 150, 270, 1700);
+    LoadOptionButtons(optInterval, updNever + 1, Frame自动检查更新.get(), 150, 270, 1700);
     Slider灵敏度 = Add<Slider>(QStringLiteral("Slider灵敏度"), Frame自动检查更新.get());
-    Slider灵敏度->SetMin(0);
-    Slider灵敏度->SetMax(2);
+    Slider灵敏度->SetMin(sensMajor);
+    Slider灵敏度->SetMax(sensBuild);
     Slider灵敏度->SetSmallChange(1);
     Slider灵敏度->SetLargeChange(1);
     Slider灵敏度->Move(1920, 270, 2310, 450);
@@ -109,12 +111,12 @@ void frmOption::CreateControls()
     Frame自动隐藏搜索框 = Add<Frame>(QStringLiteral("Frame自动隐藏搜索框"), tabs);
     Frame自动隐藏搜索框->Move(4800, 480, 4575, 1320);
     tabs->PlaceOnTab(*Frame自动隐藏搜索框, TabGeneral);
-    LoadOptionButtons(optAutoHideSearchDlg, 3, Frame自动隐藏搜索框.get(), 240, 300, 4200);
+    LoadOptionButtons(optAutoHideSearchDlg, ahNever + 1, Frame自动隐藏搜索框.get(), 240, 300, 4200);
 
     Frame默认搜索位置 = Add<Frame>(QStringLiteral("Frame默认搜索位置"), tabs);
     Frame默认搜索位置->Move(4800, 1920, 4575, 1320);
     tabs->PlaceOnTab(*Frame默认搜索位置, TabGeneral);
-    LoadOptionButtons(opt默认搜索位置, 3, Frame默认搜索位置.get(), 240, 300, 4200);
+    LoadOptionButtons(opt默认搜索位置, stLastChoice + 1, Frame默认搜索位置.get(), 240, 300, 4200);
 
     Frame定位选项 = Add<Frame>(QStringLiteral("Frame定位选项"), tabs);
     Frame定位选项->Move(4800, 3360, 4575, 720);
@@ -191,40 +193,40 @@ void frmOption::IVersionUI_Update()
 {
     auto& language = vb::Obj(gobjLanguage());
     auto text = [&language](int32_t id) { return language.GetString(id); };
-    SetCaption(text(218));
-    SSTab设定->SetTabCaption(TabGeneral, text(123));
-    Frame更新->SetCaption(text(124));
-    Frame自动检查更新->SetCaption(text(125));
+    SetCaption(text(strings::OptionsDialogCaption));
+    SSTab设定->SetTabCaption(TabGeneral, text(strings::OptionsTabGeneral));
+    Frame更新->SetCaption(text(strings::OptionsFrameUpdate));
+    Frame自动检查更新->SetCaption(text(strings::OptionsFrameAutoUpdate));
     for (int16_t i = 0; i <= 4; ++i)
-        optInterval(i).SetCaption(text(126 + i));
-    cmd检查更新->SetCaption(text(131));
-    Frame代码预览->SetCaption(text(132));
-    lbl预览行数->SetCaption(text(133));
-    cmd恢复默认预览行数->SetCaption(text(134));
-    Frame自动隐藏搜索框->SetCaption(text(135));
+        optInterval(i).SetCaption(text(strings::UpdateEveryLaunch + i));
+    cmd检查更新->SetCaption(text(strings::OptionsCheckUpdateNow));
+    Frame代码预览->SetCaption(text(strings::OptionsFramePreview));
+    lbl预览行数->SetCaption(text(strings::OptionsPreviewLines));
+    cmd恢复默认预览行数->SetCaption(text(strings::OptionsRestorePreviewLines));
+    Frame自动隐藏搜索框->SetCaption(text(strings::OptionsFrameAutoHide));
     for (int16_t i = 0; i <= 2; ++i)
-        optAutoHideSearchDlg(i).SetCaption(text(136 + i));
-    Frame默认搜索位置->SetCaption(text(139));
+        optAutoHideSearchDlg(i).SetCaption(text(strings::AutoHideWhenSearchBegins + i));
+    Frame默认搜索位置->SetCaption(text(strings::OptionsFrameDefaultTab));
     for (int16_t i = 0; i <= 2; ++i)
-        opt默认搜索位置(i).SetCaption(text(140 + i));
-    Frame定位选项->SetCaption(text(143));
-    chk定位时将代码窗口最大化->SetCaption(text(144));
-    SSTab设定->SetTabCaption(TabFilter, text(145));
-    cmd应用过滤器->SetCaption(text(146));
-    cmd重置过滤器->SetCaption(text(147));
-    cmd过滤器帮助->SetCaption(text(148));
-    SSTab设定->SetTabCaption(TabHotkey, text(149));
-    Keyloom1Editor->SetFunctionCaption(text(259));
-    Keyloom1Editor->SetHotkeyCaption(text(150));
-    Keyloom1Editor->SetAddCaption(text(151));
-    Keyloom1Editor->SetRemoveCaption(text(152));
-    SSTab设定->SetTabCaption(TabLanguage, text(260));
-    Frame选择语言->SetCaption(text(261));
+        opt默认搜索位置(i).SetCaption(text(strings::DefaultTabNew + i));
+    Frame定位选项->SetCaption(text(strings::OptionsFrameLocate));
+    chk定位时将代码窗口最大化->SetCaption(text(strings::OptionsMaximizeWhenLocate));
+    SSTab设定->SetTabCaption(TabFilter, text(strings::OptionsTabFilter));
+    cmd应用过滤器->SetCaption(text(strings::OptionsApplyFilter));
+    cmd重置过滤器->SetCaption(text(strings::OptionsResetFilter));
+    cmd过滤器帮助->SetCaption(text(strings::OptionsFilterHelp));
+    SSTab设定->SetTabCaption(TabHotkey, text(strings::OptionsTabHotkey));
+    Keyloom1Editor->SetFunctionCaption(text(strings::HotkeyFunctionColumn));
+    Keyloom1Editor->SetHotkeyCaption(text(strings::OptionsHotkeyColumn));
+    Keyloom1Editor->SetAddCaption(text(strings::OptionsAddHotkey));
+    Keyloom1Editor->SetRemoveCaption(text(strings::OptionsRemoveHotkey));
+    SSTab设定->SetTabCaption(TabLanguage, text(strings::OptionsTabLanguage));
+    Frame选择语言->SetCaption(text(strings::OptionsChooseLanguage));
     Combo语言->Clear();
-    Combo语言->AddItem(text(262));
-    Combo语言->AddItem(text(263));
-    cmd确定->SetCaption(text(153));
-    cmd取消->SetCaption(text(154));
+    Combo语言->AddItem(text(strings::LanguageChinese));
+    Combo语言->AddItem(text(strings::LanguageEnglish));
+    cmd确定->SetCaption(text(strings::OptionsOk));
+    cmd取消->SetCaption(text(strings::OptionsCancel));
 }
 
 void frmOption::LoadOptions()
@@ -267,9 +269,9 @@ void frmOption::UpdateSensitivityLabel()
 {
     auto& language = vb::Obj(gobjLanguage());
     const int32_t value = Slider灵敏度->Value();
-    if (value >= 0 && value <= 2) {
-        lbl灵敏度->SetCaption(language.GetString(205 + 2 * value));
-        Slider灵敏度->SetText(language.GetString(206 + 2 * value));
+    if (value >= sensMajor && value <= sensBuild) {
+        lbl灵敏度->SetCaption(language.GetString(strings::SensitivityLow + 2 * value));
+        Slider灵敏度->SetText(language.GetString(strings::SensitivityLowTip + 2 * value));
     }
     lbl灵敏度->SetToolTipText(Slider灵敏度->Text());
 }

@@ -3,6 +3,7 @@
 #include "core/addin/Globals.h"
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 
 #include "forms/ProgressBar.h"
@@ -103,5 +104,5 @@ void frmProcessing::SetUpdater(const std::shared_ptr<Updater>& updater)
 
 void frmProcessing::IVersionUI_Update()
 {
-    SetCaption(gobjLanguage()->GetString(258));
+    SetCaption(gobjLanguage()->GetString(strings::UpdateProgressCaption));
 }

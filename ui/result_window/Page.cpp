@@ -9,6 +9,7 @@
 #include "core/support/ErrorManager.h"
 #include "core/support/IResultListDoc.h"
 #include "core/support/Utilities.h"
+#include "resources/StringIds.h"
 #include "vbide/Window.h"
 #include "ui/filter/FilterManager.h"
 #include "ui/result_window/ListPainter.h"
@@ -83,8 +84,8 @@ void Page::UpdateStatus()
     LanguageManager& lang = vb::Obj(gobjLanguage());
     ResultCollection& results = vb::Obj(mcolResult);
     const int32_t count = results.Count();
-    const QString text = lang.GetString(186) + QString::number(results.ModuleCount()) + lang.GetString(187) +
-                         QString::number(count) + lang.GetString(188) +
+    const QString text = lang.GetString(strings::PageModuleLabel) + QString::number(results.ModuleCount()) + lang.GetString(strings::PageMatchCountLabel) +
+                         QString::number(count) + lang.GetString(strings::PageShownCountLabel) +
                          QString::number(vb::Obj(mlstResultList).ListCount()) + u' ' +
                          vb::Obj(mobjCondSnap).Description();
     vb::forms::Label& label = vb::Obj(mobjLabel);
@@ -167,7 +168,7 @@ void Page::ClearList()
 
 void Page::RefreshResult()
 {
-    vb::Obj(mobjTask).Run(5);
+    vb::Obj(mobjTask).Run(ttRepeatSearch);
 }
 
 void Page::Layout()
@@ -289,7 +290,7 @@ void Page::mobjFilter_OnRefresh()
 
 void Page::mobjTask_TaskBegin(int32_t TaskType)
 {
-    if (TaskType & 1) {
+    if (TaskType & ttCollectBit) {
         mblnSearched = true;
         mblnCanRefresh = true;
     }

@@ -4,6 +4,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/IResultListDoc.h"
+#include "resources/StringIds.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
 
@@ -71,7 +72,7 @@ void PageManager::AddNewPage()
     // The number is checked before anything is made; at 32767 it stays there.
     const int16_t number = vb::CInt(static_cast<int32_t>(mintPageNumber) + 1);
     mintPageNumber = number;
-    Add(gobjLanguage()->GetString(185) + QString::number(number), true);
+    Add(gobjLanguage()->GetString(strings::NewPageNamePrefix) + QString::number(number), true);
 }
 
 void PageManager::SelectLastTab()

@@ -4,7 +4,9 @@
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "vbide/Window.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
@@ -188,20 +190,20 @@ int32_t ResultDialog::hwnd()
 void ResultDialog::IVersionUI_Update()
 {
     LanguageManager& lang = *gobjLanguage();
-    vb::Obj(mnuShowSearchDialog).SetCaption(lang.GetString(264));
-    vb::Obj(mnuRefreshResult).SetCaption(lang.GetString(224));
-    vb::Obj(mnuCancelSearch).SetCaption(lang.GetString(225));
-    vb::Obj(mnuCodePreview).SetCaption(lang.GetString(226));
-    vb::Obj(mnuReplacePreview).SetCaption(lang.GetString(227));
-    vb::Obj(mnuSetOption).SetCaption(lang.GetString(228));
-    vb::Obj(mnuResetTab).SetCaption(lang.GetString(229));
-    vb::Obj(mnuSaveAs).SetCaption(lang.GetString(230));
-    vb::Obj(mnuAbout).SetCaption(lang.GetString(231));
-    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(232));
-    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(233));
-    vb::Obj(mnuCloseTab).SetCaption(lang.GetString(234));
-    vb::Obj(mnuCloseOtherTabs).SetCaption(lang.GetString(235));
-    vb::Obj(mnuCloseAllTabs).SetCaption(lang.GetString(236));
+    vb::Obj(mnuShowSearchDialog).SetCaption(lang.GetString(strings::MenuShowSearchDialog));
+    vb::Obj(mnuRefreshResult).SetCaption(lang.GetString(strings::MenuRefreshResult));
+    vb::Obj(mnuCancelSearch).SetCaption(lang.GetString(strings::MenuCancelSearch));
+    vb::Obj(mnuCodePreview).SetCaption(lang.GetString(strings::MenuCodePreview));
+    vb::Obj(mnuReplacePreview).SetCaption(lang.GetString(strings::MenuReplacePreview));
+    vb::Obj(mnuSetOption).SetCaption(lang.GetString(strings::MenuOptions));
+    vb::Obj(mnuResetTab).SetCaption(lang.GetString(strings::MenuClearResults));
+    vb::Obj(mnuSaveAs).SetCaption(lang.GetString(strings::MenuSaveResultsAs));
+    vb::Obj(mnuAbout).SetCaption(lang.GetString(strings::MenuAbout));
+    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::MenuSearchToNewTab));
+    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::MenuSearchToCurrentTab));
+    vb::Obj(mnuCloseTab).SetCaption(lang.GetString(strings::MenuCloseTab));
+    vb::Obj(mnuCloseOtherTabs).SetCaption(lang.GetString(strings::MenuCloseOtherTabs));
+    vb::Obj(mnuCloseAllTabs).SetCaption(lang.GetString(strings::MenuCloseAllTabs));
 }
 
 void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
@@ -257,7 +259,7 @@ void ResultDialog::mobjTask_TaskBegin(int32_t)
 
 void ResultDialog::mobjTask_TaskDone(int32_t TaskType)
 {
-    if (TaskType != 2)
+    if (TaskType != ttReplaceAll)
         vb::Obj(vb::Obj(mobjPageMgr).ActivePage()).UpdateStatus();
     mobjPageMgr->SetBarEnabled(true);
 }
@@ -328,7 +330,7 @@ void ResultDialog::mnuReplacePreview_Click()
 
 void ResultDialog::ApplyPreviewMode()
 {
-    const int32_t mode = mnuReplacePreview->Checked() ? 2 : mnuCodePreview->Checked() ? 1 : 0;
+    const int32_t mode = mnuReplacePreview->Checked() ? pmReplace : mnuCodePreview->Checked() ? pmCode : pmOff;
     frmCodePreview::Instance().SetMode(mode);
 }
 
@@ -348,8 +350,8 @@ void ResultDialog::mnuSaveAs_Click()
     LanguageManager& lang = *gobjLanguage();
     dialog.SetFileName(mstrSaveFile);
     dialog.SetCancelError(true);
-    dialog.SetFilter(lang.GetString(238));
-    dialog.SetDialogTitle(lang.GetString(239));
+    dialog.SetFilter(lang.GetString(strings::SaveAsFilter));
+    dialog.SetDialogTitle(lang.GetString(strings::SaveAsDialogTitle));
     dialog.SetDefaultExt(QStringLiteral(".XML"));
     dialog.ShowSave();
     mstrSaveFile = dialog.FileName();
@@ -369,22 +371,22 @@ void ResultDialog::mnuTabOption_Click()
 {
     mnuCloseTab->SetEnabled(vb::Obj(vb::Obj(vbalDTabControl1).SelectedTab()).CanClose());
     const int32_t searchTo = vb::Obj(gobjSetting).menumSearchTo;
-    mnuToCurTab->SetChecked(searchTo == 1);
-    mnuToNewTab->SetChecked(searchTo == 0);
+    mnuToCurTab->SetChecked(searchTo == stCurrentTab);
+    mnuToNewTab->SetChecked(searchTo == stNewTab);
 }
 
 void ResultDialog::mnuToNewTab_Click()
 {
     mnuToNewTab->SetChecked(true);
     mnuToCurTab->SetChecked(false);
-    vb::Obj(gobjSetting).menumSearchTo = 0;
+    vb::Obj(gobjSetting).menumSearchTo = stNewTab;
 }
 
 void ResultDialog::mnuToCurTab_Click()
 {
     mnuToCurTab->SetChecked(true);
     mnuToNewTab->SetChecked(false);
-    vb::Obj(gobjSetting).menumSearchTo = 1;
+    vb::Obj(gobjSetting).menumSearchTo = stCurrentTab;
 }
 
 void ResultDialog::mnuCloseTab_Click()

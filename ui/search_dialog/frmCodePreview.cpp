@@ -18,6 +18,7 @@
 #include "vbrt/Error.h"
 #include "vbrt/Screen.h"
 #include "vbscript/RegExp.h"
+#include "win32/WindowFunctions.h"
 
 #include <QTextEdit>
 #include <QWidget>
@@ -40,7 +41,7 @@ frmCodePreview::frmCodePreview() : Form(u"frmCodePreview"_s)
         mobjControls.clear();
         rtPreview.reset();
         TimerSetVisible.reset();
-        mintMode = 0;
+        mintMode = pmOff;
     }));
 }
 
@@ -94,7 +95,7 @@ void frmCodePreview::CreateControls()
 
 void frmCodePreview::Form_Load()
 {
-    mintMode = 0;
+    mintMode = pmOff;
 }
 
 void frmCodePreview::EnsureLoaded()
@@ -107,7 +108,7 @@ void frmCodePreview::SetMode(int32_t value)
 {
     EnsureLoaded();
     mintMode = value;
-    if (value != 0) {
+    if (value != pmOff) {
         vb::Obj(TimerSetVisible).SetEnabled(true);
         Show(vb::forms::vbModeless);
     } else {
@@ -131,10 +132,10 @@ void frmCodePreview::Update(const std::shared_ptr<PositionInfo>& pi, const std::
     box.SetSelStart(start - 1);
     box.SetSelLength(end - start);
 
-    if (mintMode == 1) {
+    if (mintMode == pmCode) {
         box.SetSelColor(MatchColor);
         box.SetSelLength(0);
-    } else if (mintMode == 2) {
+    } else if (mintMode == pmReplace) {
         box.SetSelColor(MatchColor);
         box.SetSelStrikeThru(true);
         const QString matched = box.SelText();
@@ -202,7 +203,7 @@ bool frmCodePreview::CanShow()
     Page& active = vb::Obj(page);
     if (vb::Obj(active.mcolResult).Count() <= 0)
         return false;
-    if (mintMode == 0)
+    if (mintMode == pmOff)
         return false;
     if (!vb::Obj(gobjResultWindow).Visible())
         return false;
@@ -228,7 +229,7 @@ void frmCodePreview::UpdatePreviewPos()
     Utilities& u = vb::Obj(gobjUtilities);
     const int32_t self = static_cast<int32_t>(hWnd());
     u.SetWindowVisible(self, 1);
-    u.SetZOrder(self, 0);
+    u.SetZOrder(self, win32::HWND_TOP);
     const vb::ScreenObject& screen = vb::Screen();
     Move((u.MouseX() + 40) * screen.TwipsPerPixelX(), u.MouseY() * screen.TwipsPerPixelY() - Height());
 }

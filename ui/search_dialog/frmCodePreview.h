@@ -27,6 +27,13 @@ class GlobalSetting;
 class ICondInfo;
 class PositionInfo;
 
+// The window's modes (Mode).
+enum PreviewMode : int32_t {
+    pmOff = 0,
+    pmCode = 1,     // the match in red
+    pmReplace = 2,  // the match in red, struck through, followed by its replacement in blue
+};
+
 class frmCodePreview : public vb::forms::Form {
 public:
     frmCodePreview();
@@ -36,7 +43,8 @@ public:
     static frmCodePreview& Instance();
 
     int32_t Mode() const { return mintMode; }
-    // A non-zero mode starts the timer and shows the window; 0 stops the timer and hides it.
+    // A mode other than pmOff starts the timer and shows the window; pmOff stops the timer
+    // and hides it.
     void SetMode(int32_t value);
 
     // Fills the box with the lines around the match and marks it by the mode (`cond` is the

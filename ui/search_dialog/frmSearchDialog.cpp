@@ -5,9 +5,11 @@
 #include "core/search/TaskManager.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
+#include "core/settings/SettingEnums.h"
 #include "core/settings/StringCollection.h"
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
+#include "resources/StringIds.h"
 #include "vbide/VBE.h"
 #include "vbide/Window.h"
 #include "ui/dialogs/Updater.h"
@@ -31,6 +33,7 @@
 #include "vbrt/Error.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Screen.h"
+#include "win32/WindowFunctions.h"
 
 #include <QWidget>
 
@@ -202,32 +205,32 @@ void frmSearchDialog::ConnectEvents()
 void frmSearchDialog::IVersionUI_Update()
 {
     LanguageManager& lang = *gobjLanguage();
-    SetCaption(lang.GetString(101));
-    vb::Obj(lblMatch).SetCaption(lang.GetString(102));
-    vb::Obj(lblReplace).SetCaption(lang.GetString(103));
-    vb::Obj(frameArea).SetCaption(lang.GetString(104));
-    optArea(gsCurProcedure).SetCaption(lang.GetString(105));
-    optArea(gsCurModule).SetCaption(lang.GetString(106));
-    optArea(gsCurProject).SetCaption(lang.GetString(107));
-    optArea(gsAllProjects).SetCaption(lang.GetString(108));
-    optArea(gsSelection).SetCaption(lang.GetString(109));
-    vb::Obj(frameMode).SetCaption(lang.GetString(110));
-    optMode(gsCommon).SetCaption(lang.GetString(111));
-    optMode(gsPattern).SetCaption(lang.GetString(112));
-    optMode(gsRegular).SetCaption(lang.GetString(113));
-    vb::Obj(frameOption).SetCaption(lang.GetString(114));
-    vb::Obj(chkMatchCase).SetCaption(lang.GetString(115));
-    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? 122 : 116));
-    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(117));
-    vb::Obj(cmdSearch).SetCaption(lang.GetString(118));
-    vb::Obj(cmdReplace).SetCaption(lang.GetString(119));
-    vb::Obj(cmdCancel).SetCaption(lang.GetString(120));
-    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(121));
-    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(219));
-    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(220));
-    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(221));
-    vb::Obj(mnu选项).SetCaption(lang.GetString(222));
-    vb::Obj(mnu关于).SetCaption(lang.GetString(223));
+    SetCaption(lang.GetString(strings::SearchDialogCaption));
+    vb::Obj(lblMatch).SetCaption(lang.GetString(strings::LabelFind));
+    vb::Obj(lblReplace).SetCaption(lang.GetString(strings::LabelReplace));
+    vb::Obj(frameArea).SetCaption(lang.GetString(strings::FrameArea));
+    optArea(gsCurProcedure).SetCaption(lang.GetString(strings::AreaCurProcedure));
+    optArea(gsCurModule).SetCaption(lang.GetString(strings::AreaCurModule));
+    optArea(gsCurProject).SetCaption(lang.GetString(strings::AreaCurProject));
+    optArea(gsAllProjects).SetCaption(lang.GetString(strings::AreaAllProjects));
+    optArea(gsSelection).SetCaption(lang.GetString(strings::AreaSelection));
+    vb::Obj(frameMode).SetCaption(lang.GetString(strings::FrameMode));
+    optMode(gsCommon).SetCaption(lang.GetString(strings::ModeCommon));
+    optMode(gsPattern).SetCaption(lang.GetString(strings::ModePattern));
+    optMode(gsRegular).SetCaption(lang.GetString(strings::ModeRegular));
+    vb::Obj(frameOption).SetCaption(lang.GetString(strings::FrameOptions));
+    vb::Obj(chkMatchCase).SetCaption(lang.GetString(strings::OptionMatchCase));
+    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::OptionSingleLine : strings::OptionWholeWord));
+    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(strings::OptionIgnoreComment));
+    vb::Obj(cmdSearch).SetCaption(lang.GetString(strings::ButtonSearch));
+    vb::Obj(cmdReplace).SetCaption(lang.GetString(strings::ButtonReplaceAll));
+    vb::Obj(cmdCancel).SetCaption(lang.GetString(strings::ButtonCancel));
+    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(strings::TipCommentOnlyWhenGray));
+    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(strings::DialogMenuShowResultList));
+    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::DialogMenuSearchToNewTab));
+    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::DialogMenuSearchToCurrentTab));
+    vb::Obj(mnu选项).SetCaption(lang.GetString(strings::DialogMenuOptions));
+    vb::Obj(mnu关于).SetCaption(lang.GetString(strings::DialogMenuAbout));
 }
 
 // --- the binding ---
@@ -267,9 +270,9 @@ void frmSearchDialog::MemToScreen()
     cmbReplace->SetText(s.mstrReplaceStr);
     optArea(static_cast<int16_t>(s.menumArea)).SetValue(true);
     optMode(static_cast<int16_t>(s.menumMode)).SetValue(true);
-    vb::Obj(chkMatchCase).SetValue(s.mblnMatchCase ? 1 : 0);
+    vb::Obj(chkMatchCase).SetValue(s.mblnMatchCase ? vb::forms::vbChecked : vb::forms::vbUnchecked);
     const bool flag = s.menumMode == gsRegular ? s.mblnRegSingleLine : s.mblnWholeWord;
-    vb::Obj(chkWholeWord).SetValue(flag ? 1 : 0);
+    vb::Obj(chkWholeWord).SetValue(flag ? vb::forms::vbChecked : vb::forms::vbUnchecked);
     vb::Obj(chkIgnoreComment).SetValue(static_cast<int16_t>(s.menumIgnoreComment));
     mintCommentState = static_cast<int16_t>(s.menumIgnoreComment);
     RefreshControlState();
@@ -282,10 +285,10 @@ void frmSearchDialog::RefreshControlState()
     const bool hasText = !s.mstrSearchStr.isEmpty();
     vb::Obj(cmdSearch).SetEnabled(hasText);
     if (s.menumMode == gsRegular) {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(122));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionSingleLine));
         vb::Obj(cmdReplace).SetEnabled(hasText);
     } else {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(116));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionWholeWord));
         vb::Obj(cmdReplace).SetEnabled(false);
     }
 }
@@ -298,7 +301,7 @@ void frmSearchDialog::chkIgnoreComment_Click()
     vb::CatchAll(
         [this] {
             ++mintCommentEntry;
-            mintCommentState = static_cast<int16_t>((mintCommentState + 1) % 3);
+            mintCommentState = static_cast<int16_t>((mintCommentState + 1) % (gsCommentOnly + 1));
             vb::Obj(chkIgnoreComment).SetValue(mintCommentState);
             --mintCommentEntry;
             ScreenToMem();
@@ -327,7 +330,7 @@ void frmSearchDialog::UpdateHistory(ComboBox& combo, StringCollection& history)
 
 bool frmSearchDialog::NeedsNewPage()
 {
-    return vb::Obj(Setting()).menumSearchTo == 0 || vb::Obj(vb::Obj(mobjPageMgr).mcolPages).Count() == 0;
+    return vb::Obj(Setting()).menumSearchTo == stNewTab || vb::Obj(vb::Obj(mobjPageMgr).mcolPages).Count() == 0;
 }
 
 void frmSearchDialog::cmdSearch_Click()
@@ -341,7 +344,7 @@ void frmSearchDialog::cmdSearch_Click()
         WatchActivePageTask();
         // Kept while it runs: the page may be closed from the result window meanwhile.
         const std::shared_ptr<TaskManager> task = mobjTaskMgr;
-        vb::Obj(task).Run(1);
+        vb::Obj(task).Run(ttSearch);
         MemToScreen();
     });
 }
@@ -349,7 +352,7 @@ void frmSearchDialog::cmdSearch_Click()
 void frmSearchDialog::cmdReplace_Click()
 {
     ShowingErrors([this] {
-        if (vb::MsgBox(gobjLanguage()->GetString(247), vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) ==
+        if (vb::MsgBox(gobjLanguage()->GetString(strings::ConfirmReplaceAll), vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) ==
             vb::vbNo)
             return;
         ScreenToMem();
@@ -359,7 +362,7 @@ void frmSearchDialog::cmdReplace_Click()
         const auto task = std::make_shared<TaskManager>();
         WatchTask(task);
         try {
-            task->Run(2);
+            task->Run(ttReplaceAll);
         } catch (...) {
             WatchActivePageTask();
             throw;
@@ -406,7 +409,7 @@ void frmSearchDialog::Form_Load()
     PickUpSelection();
     RefreshRunState();
     Utilities& u = vb::Obj(gobjUtilities);
-    u.SetZOrder(static_cast<int32_t>(hWnd()), -1);
+    u.SetZOrder(static_cast<int32_t>(hWnd()), win32::HWND_TOPMOST);
     u.SetParent(static_cast<int32_t>(hWnd()), u.VBHandle(gobjVBE));
 }
 
@@ -443,8 +446,8 @@ void frmSearchDialog::Form_MouseDown(int16_t Button, int16_t /*Shift*/, float /*
     if (Button != vb::forms::vbRightButton)
         return;
     const int32_t target = vb::Obj(Setting()).menumSearchTo;
-    vb::Obj(mnuToCurTab).SetChecked(target == 1);
-    vb::Obj(mnuToNewTab).SetChecked(target == 0);
+    vb::Obj(mnuToCurTab).SetChecked(target == stCurrentTab);
+    vb::Obj(mnuToNewTab).SetChecked(target == stNewTab);
     PopupMenu(vb::Obj(mnu快捷菜单));
 }
 
@@ -468,14 +471,14 @@ void frmSearchDialog::mnuToNewTab_Click()
 {
     vb::Obj(mnuToNewTab).SetChecked(true);
     vb::Obj(mnuToCurTab).SetChecked(false);
-    vb::Obj(Setting()).menumSearchTo = 0;
+    vb::Obj(Setting()).menumSearchTo = stNewTab;
 }
 
 void frmSearchDialog::mnuToCurTab_Click()
 {
     vb::Obj(mnuToCurTab).SetChecked(true);
     vb::Obj(mnuToNewTab).SetChecked(false);
-    vb::Obj(Setting()).menumSearchTo = 1;
+    vb::Obj(Setting()).menumSearchTo = stCurrentTab;
 }
 
 void frmSearchDialog::mnu选项_Click()
@@ -525,7 +528,7 @@ void frmSearchDialog::mobjTaskMgr_TaskBegin(int32_t /*TaskType*/)
 {
     ShowingErrors([this] {
         RefreshRunState();
-        if (vb::Obj(Setting()).menumAutoHideSearchDlg == 0)
+        if (vb::Obj(Setting()).menumAutoHideSearchDlg == ahWhenTaskBegins)
             HideDialog();
     });
 }
@@ -534,7 +537,7 @@ void frmSearchDialog::mobjTaskMgr_TaskDone(int32_t /*TaskType*/)
 {
     ShowingErrors([this] {
         RefreshRunState();
-        if (vb::Obj(Setting()).menumAutoHideSearchDlg == 1 && !vb::Obj(mobjTaskMgr).mblnCancel)
+        if (vb::Obj(Setting()).menumAutoHideSearchDlg == ahWhenTaskEnds && !vb::Obj(mobjTaskMgr).mblnCancel)
             HideDialog();
     });
 }

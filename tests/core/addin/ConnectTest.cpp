@@ -6,6 +6,7 @@
 #include "core/support/HotkeyProxy.h"
 #include "core/support/ILib.h"
 #include "keyloom/IHotkeyManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
@@ -136,7 +137,7 @@ TEST_F(AddinTest, ResultToolWindowIsMadeByTheHostWithTheFixedPositionAndStaysHid
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], gobjResultWindow);
     EXPECT_EQ(windows[0]->GuidPosition(), QStringLiteral("{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"));
-    EXPECT_EQ(windows[0]->Caption(), vb::LoadResString(240));
+    EXPECT_EQ(windows[0]->Caption(), vb::LoadResString(strings::ResultWindowCaption));
     EXPECT_FALSE(windows[0]->Visible());
     auto doc = std::dynamic_pointer_cast<ResultDialog>(
         std::static_pointer_cast<com::IDispatchLike>(windows[0]->Document().object));
@@ -161,7 +162,7 @@ TEST_F(AddinTest, ConnectModesGiveAButtonOrTheSearchDialogAndTheTitleOfTheLangua
         {vbide::ext_cm_AfterStartup, 1, true, QStringLiteral("Trove&x"), QStringLiteral("Trovex add-in")},
         {vbide::ext_cm_Startup, 1, true, QStringLiteral("Trove&x"), QStringLiteral("Trovex add-in")},
         {vbide::ext_cm_CommandLine, 1, true, QStringLiteral("Trove&x"), QStringLiteral("Trovex add-in")},
-        {vbide::ext_cm_Startup, 0, true, vb::LoadResString(237), QStringLiteral("Trovex插件")},
+        {vbide::ext_cm_Startup, 0, true, vb::LoadResString(strings::AddinMenuCaption), QStringLiteral("Trovex插件")},
         {vbide::ext_cm_External, 1, false, QString(), QStringLiteral("Trovex add-in")},
         {vbide::ext_cm_External, 0, false, QString(), QStringLiteral("Trovex插件")},
     };

@@ -164,7 +164,7 @@ TEST_P(ConditionSnapDescriptionTable, DescribesTheFrozenCondition)
     Live("abc", c.area, c.mode, c.matchCase, c.comment, c.wholeWord, c.singleLine);
     snap->TakeSnap();
     EXPECT_EQ(snap->Description(), QString::fromUtf8(c.english));
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     EXPECT_EQ(snap->Description(), QString::fromUtf8(c.chinese));
     EXPECT_EQ(page->mobjTab->Caption(), "Search 'abc'") << "a change of language leaves the caption";
     snap->TakeSnap();

@@ -366,7 +366,7 @@ TEST_F(EngineSearch, CancellingThroughTheMessageLoopAfterTheThirdMatchKeepsThree
         Condition("abc", mode, gsCurModule);
         log.clear();
         try {
-            task->Run(1);
+            task->Run(ttSearch);
             ADD_FAILURE() << "the search was not cancelled";
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.Number(), SystemErrors::ErrUserCancel);
@@ -446,7 +446,7 @@ TEST_F(EngineSearch, TheErrorIsKeptWhileTaskDoneHandlersRaiseAndCatchTheirOwn)
         vb::Err().Clear();
     });
     try {
-        task->Run(1);
+        task->Run(ttSearch);
         ADD_FAILURE() << "no error";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number(), vbscript::rxerr::SyntaxError);

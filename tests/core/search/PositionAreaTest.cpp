@@ -231,7 +231,7 @@ TEST_F(PositionAreaTest, GetSelInfoWithoutAnActivePaneFailsAndChangesNothing)
     EXPECT_NO_THROW(pi.GetSelInfo(gsCurProject));
     EXPECT_NO_THROW(pi.GetSelInfo(gsAllProjects));
 
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     try {
         pi.CheckActiveCodePane();
         ADD_FAILURE();

@@ -69,12 +69,12 @@ protected:
         gobjUtilities = std::make_shared<Utilities>();
         gobjErrorManager = std::make_shared<ErrorManager>();
         gobjSetting = std::make_shared<GlobalSetting>();
-        gobjLanguage()->Language = 1;
+        gobjLanguage()->Language = lngEnglish;
     }
 
     void TearDown() override
     {
-        gobjLanguage()->Language = 0;
+        gobjLanguage()->Language = lngChinese;
         gobjSetting.reset();
         gobjErrorManager.reset();
         gobjUtilities.reset();

@@ -156,9 +156,9 @@ TEST_F(GlobalSettingTest, TheStoreRoundTripCutsHistoriesAndDropsEmptyEntries)
         s.mcolReplaceHistory->Add(QStringLiteral("r2"));
         s.mintRelativeLineCount = -5;
         s.SetXSL(QStringLiteral("<sheet/>"));
-        s.menumAutoHideSearchDlg = 0;
-        s.menumDefaultSearchTo = 2;
-        s.menumSearchTo = 0;
+        s.menumAutoHideSearchDlg = ahWhenTaskBegins;
+        s.menumDefaultSearchTo = stLastChoice;
+        s.menumSearchTo = stNewTab;
         s.mblnMaximizeWhenLocate = false;
         s.mstrSearchStr = QStringLiteral("never stored");
         s.Save();

@@ -47,7 +47,7 @@ void Fill(GlobalSetting& s, const HostSettings& h)
     }
     s.SetXSL(h.Xsl());
     s.mintRelativeLineCount = h.Lines();
-    s.menumAutoHideSearchDlg = 1;
+    s.menumAutoHideSearchDlg = ahWhenTaskEnds;
 }
 
 // Each setting that was loaded is one host's whole value.

@@ -1,4 +1,5 @@
 #include "CoreTest.h"
+#include "resources/StringIds.h"
 #include "support/FaultInjection.h"
 #include "platform/vbrt/ErrorNumber.h"
 
@@ -51,20 +52,20 @@ TEST_F(LanguageTest, GetStringReadsTheTextOfTheCurrentLanguage)
         QString text;
     };
     const Case cases[] = {
-        {1, 243, {}, QStringLiteral("Error:")},
-        {0, 243, {}, QStringLiteral("错误:")},
-        {1, 204, {QStringLiteral("abc")}, QStringLiteral("Search 'abc'")},
-        {0, 204, {QStringLiteral("abc")}, QStringLiteral("搜索'abc'")},
-        {1, 193, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("selection<Module1[3,5,4,9]>,")},
-        {0, 193, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("选定区域<Module1[3,5,4,9]>,")},
+        {1, strings::ErrorLabel, {}, QStringLiteral("Error:")},
+        {0, strings::ErrorLabel, {}, QStringLiteral("错误:")},
+        {1, strings::PageTabCaption, {QStringLiteral("abc")}, QStringLiteral("Search 'abc'")},
+        {0, strings::PageTabCaption, {QStringLiteral("abc")}, QStringLiteral("搜索'abc'")},
+        {1, strings::DescSelection, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("selection<Module1[3,5,4,9]>,")},
+        {0, strings::DescSelection, {QStringLiteral("Module1"), 3, 5, 4, 9}, QStringLiteral("选定区域<Module1[3,5,4,9]>,")},
         // Without arguments the placeholders stay.
-        {1, 193, {}, QStringLiteral("selection<%0[%1,%2,%3,%4]>,")},
-        {1, 257, {}, QStringLiteral("Trovex add-in")},
-        {0, 257, {}, QStringLiteral("Trovex插件")},
+        {1, strings::DescSelection, {}, QStringLiteral("selection<%0[%1,%2,%3,%4]>,")},
+        {1, strings::AppTitle, {}, QStringLiteral("Trovex add-in")},
+        {0, strings::AppTitle, {}, QStringLiteral("Trovex插件")},
         // Texts with blanks or line ends at their end keep them.
-        {0, 224, {}, QStringLiteral("重新搜索(&E) ")},
-        {0, 220, {}, QStringLiteral("搜索到新页面(&E)\r\n")},
-        {1, 220, {}, QStringLiteral("To n&ew tab")},
+        {0, strings::MenuRefreshResult, {}, QStringLiteral("重新搜索(&E) ")},
+        {0, strings::DialogMenuSearchToNewTab, {}, QStringLiteral("搜索到新页面(&E)\r\n")},
+        {1, strings::DialogMenuSearchToNewTab, {}, QStringLiteral("To n&ew tab")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.language).arg(c.id).toStdString());
@@ -72,7 +73,7 @@ TEST_F(LanguageTest, GetStringReadsTheTextOfTheCurrentLanguage)
         EXPECT_EQ(gobjLanguage()->GetString(c.id, c.args), c.text);
     }
     coretest::UseLanguage(1);
-    EXPECT_EQ(gobjLanguage()->GetString(204, "x%0y"), QStringLiteral("Search 'x%0y'"));
+    EXPECT_EQ(gobjLanguage()->GetString(strings::PageTabCaption, "x%0y"), QStringLiteral("Search 'x%0y'"));
 }
 
 TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExact)
@@ -92,21 +93,34 @@ TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExac
         const qsizetype amp = english.indexOf(u'&');
         if (amp < 0) {
             EXPECT_FALSE(chinese.contains(u'&')) << chinese.toStdString();
-        } else if (id != 237) {  // 237 has an access key of its own in Chinese
+        } else if (id != strings::AddinMenuCaption) {  // its Chinese text has an access key of its own
             EXPECT_TRUE(chinese.contains(QStringLiteral("(&") + english.at(amp + 1).toUpper() + u')'))
                 << chinese.toStdString();
         }
     }
     const std::pair<int32_t, const char*> fixed[] = {
-        {101, "Trovex"}, {102, "搜索(&F)"}, {105, "当前过程(&R)"}, {118, "搜索(&S)"}, {155, "说明"}, {156, "许可"},
-        {157, "网址:"}, {158, "邮箱:"}, {159, "确定(&O)"}, {185, "搜索"}, {186, "模块:"}, {187, " 匹配:"},
-        {188, " 显示:"}, {190, "当前模块<%0>,"}, {193, "选定区域<%0[%1,%2,%3,%4]>,"}, {203, "多行模式,"},
-        {204, "搜索'%0'"}, {213, "打开Trovex"}, {214, "定位上条结果"}, {215, "定位下条结果"}, {216, "显示结果列表"},
-        {217, "重新搜索"}, {218, "Trovex插件选项"}, {220, "搜索到新页面(&E)\r\n"}, {221, "搜索到当前页(&U)\r\n"},
-        {222, "选项(&O)...\r\n"}, {224, "重新搜索(&E) "}, {228, "选项(&O)... "}, {231, "关于(&A) ..."},
-        {237, "Trovex插件(&D)"}, {243, "错误:"}, {244, "描述:"}, {245, "源:"}, {248, "当前版本是最新的(%0)."},
-        {250, "[VBTrovex插件]"}, {251, "发现新版本: "}, {252, "当前版本为: "}, {255, "关于 "}, {256, "版本 "},
-        {257, "Trovex插件"}, {262, "中文(简体)"}, {263, "英文"},
+        {strings::SearchDialogCaption, "Trovex"}, {strings::LabelFind, "搜索(&F)"},
+        {strings::AreaCurProcedure, "当前过程(&R)"}, {strings::ButtonSearch, "搜索(&S)"},
+        {strings::AboutTabReadMe, "说明"}, {strings::AboutTabLicense, "许可"},
+        {strings::AboutWebsiteLabel, "网址:"}, {strings::AboutEmailLabel, "邮箱:"}, {strings::AboutOk, "确定(&O)"},
+        {strings::NewPageNamePrefix, "搜索"}, {strings::PageModuleLabel, "模块:"},
+        {strings::PageMatchCountLabel, " 匹配:"}, {strings::PageShownCountLabel, " 显示:"},
+        {strings::DescCurModule, "当前模块<%0>,"}, {strings::DescSelection, "选定区域<%0[%1,%2,%3,%4]>,"},
+        {strings::DescMultiLine, "多行模式,"}, {strings::PageTabCaption, "搜索'%0'"},
+        {strings::HotkeyShowSearchDialog, "打开Trovex"}, {strings::HotkeyLocatePrevResult, "定位上条结果"},
+        {strings::HotkeyLocateNextResult, "定位下条结果"}, {strings::HotkeyShowResultList, "显示结果列表"},
+        {strings::HotkeyRefreshResult, "重新搜索"}, {strings::OptionsDialogCaption, "Trovex插件选项"},
+        {strings::DialogMenuSearchToNewTab, "搜索到新页面(&E)\r\n"},
+        {strings::DialogMenuSearchToCurrentTab, "搜索到当前页(&U)\r\n"},
+        {strings::DialogMenuOptions, "选项(&O)...\r\n"}, {strings::MenuRefreshResult, "重新搜索(&E) "},
+        {strings::MenuOptions, "选项(&O)... "}, {strings::MenuAbout, "关于(&A) ..."},
+        {strings::AddinMenuCaption, "Trovex插件(&D)"}, {strings::ErrorLabel, "错误:"},
+        {strings::ErrorDescriptionLabel, "描述:"}, {strings::ErrorSourceLabel, "源:"},
+        {strings::UpdateIsLatest, "当前版本是最新的(%0)."}, {strings::UpdatePromptHeader, "[VBTrovex插件]"},
+        {strings::UpdateNewVersionLabel, "发现新版本: "}, {strings::UpdateCurrentVersionLabel, "当前版本为: "},
+        {strings::AboutCaptionPrefix, "关于 "}, {strings::AboutVersionPrefix, "版本 "},
+        {strings::AppTitle, "Trovex插件"}, {strings::LanguageChinese, "中文(简体)"},
+        {strings::LanguageEnglish, "英文"},
     };
     coretest::UseLanguage(0);
     for (const auto& [id, text] : fixed)
@@ -116,11 +130,11 @@ TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExac
 TEST_F(LanguageTest, GetStringFailsWithoutATextAndOnOverflow)
 {
     coretest::UseLanguage(2);  // no table of that language
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(243); }), vb::rt::ResourceNotFound);
+    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::ResourceNotFound);
     coretest::UseLanguage(0);
     EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(99); }), vb::rt::ResourceNotFound);
     coretest::UseLanguage(3000000);  // 3000000 * 1000 does not fit in 32 bits
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(243); }), vb::rt::Overflow);
+    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::Overflow);
     coretest::UseLanguage(2147483);  // the offset fits, the sum does not
     EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(2000); }), vb::rt::Overflow);
 }
@@ -176,7 +190,7 @@ TEST_F(LanguageTest, ConfigIniGivesTheLanguageAtCreationAndGetsItBackAtTheEnd)
     }
     QFile::remove(coretest::ConfigFile());
     Globals::ReleaseLanguageForTesting();
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     EXPECT_TRUE(ReadConfig().isEmpty());  // nothing is written before the end
     Globals::ReleaseLanguageForTesting();
     EXPECT_EQ(ReadConfig(), QByteArray("[Language Setting]\r\nLanguage=1\r\n"));
@@ -192,7 +206,7 @@ TEST_F(LanguageTest, AConfigWriteTheDiskRefusesKeepsTheOldFile)
         old += "Key" + QByteArray::number(i) + "=a value the user keeps here\r\n";
     Globals::ReleaseLanguageForTesting();
     WriteConfig(old);
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     {
         faults::FileSizeLimit limit(256);
         ASSERT_TRUE(limit.Active());
@@ -202,7 +216,7 @@ TEST_F(LanguageTest, AConfigWriteTheDiskRefusesKeepsTheOldFile)
     EXPECT_EQ(QDir(coretest::ConfigFolder()).entryList({"config.ini*"}, QDir::Files | QDir::Hidden),
               QStringList{"config.ini"});
     EXPECT_EQ(gobjLanguage()->Language, 0);
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     Globals::ReleaseLanguageForTesting();
     QByteArray now = old;
     now.replace("Language=0", "Language=1");
@@ -293,11 +307,11 @@ TEST_F(LanguageTest, UpdateUIReachesOnlyImplementersAndUpdateAllUIGoesThroughThe
     vb::forms::Unload(failing);
     gobjConnect = std::make_shared<Connect>();
     vb::App().SetTitle(QStringLiteral("before"));
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     gobjLanguage()->UpdateAllUI();
     EXPECT_EQ(log.back(), QStringLiteral("ResultDialog"));
     EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex add-in"));
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     gobjLanguage()->UpdateUI(gobjConnect);
     EXPECT_EQ(vb::App().Title(), QStringLiteral("Trovex插件"));
     gobjConnect.reset();

@@ -70,7 +70,7 @@ TEST_F(ErrorManagerTest, ShowErrShowsThreeLinesWithOkOnlyAndTheApplicationTitle)
 
 TEST_F(ErrorManagerTest, GetErrStrUsesTheChineseLabels)
 {
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     SetCurrentError(SystemErrors::ErrNoActiveCodePane, QStringLiteral("VBTrovex"),
                     gobjLanguage()->GetString(SystemErrors::TextNoActiveCodePane));
     EXPECT_EQ(manager.GetErrStr(), QStringLiteral("错误:-2147220990\r\n描述:找不到活动的代码窗口!\r\n源:VBTrovex"));

@@ -76,7 +76,7 @@ TEST_F(RegistryTest, ReadingAMissingValueOrKeyFailsWithText181)
     EXPECT_EQ(vb::Err().Number, RegistryError);
 
     ASSERT_TRUE(reg.SetValue(HKCU, Key, QStringLiteral("Here"), Registry::REG_SZ, QStringLiteral("x"), num, descr));
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     EXPECT_FALSE(reg.GetValue(HKCU, Key, QStringLiteral("Missing"), value, num, descr));
     EXPECT_EQ(num, RegistryError);
     EXPECT_EQ(descr, QStringLiteral("读取注册表值失败"));

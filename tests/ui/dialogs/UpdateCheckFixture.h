@@ -84,7 +84,7 @@ protected:
     // The automatic check at every start, until the answer has been handled.
     void CheckAutomatically(int32_t sensitivity)
     {
-        gobjUpdater->menumUpdateInterval = 0;
+        gobjUpdater->menumUpdateInterval = updEveryStart;
         gobjUpdater->menumSensibility = sensitivity;
         const int done = taskDoneCount;
         const auto failed = errors.size();

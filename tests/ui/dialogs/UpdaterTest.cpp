@@ -110,8 +110,8 @@ TEST_F(UpdaterTest, MissingKeysGiveTheDefaultsAndASaveWritesTheThreeKeys)
     updater->ScheduleUpdate();
     EXPECT_EQ(updater->LastUpdate(), At(2026, 12, 26));
 
-    updater->menumUpdateInterval = 1;
-    updater->menumSensibility = 0;
+    updater->menumUpdateInterval = updDaily;
+    updater->menumSensibility = sensMajor;
     gobjSetting->SaveSetting(GlobalSetting::AppName, GlobalSetting::SectionName);
     const auto stored = vb::GetAllSettings(GlobalSetting::AppName, GlobalSetting::SectionName);
     ASSERT_EQ(stored.size(), 3u);
@@ -293,7 +293,7 @@ TEST_F(UpdateCheckTest, AnErrorStatusIsAFailedRequestEvenWithAVersionLikeNumberI
         // The automatic one stays silent; neither touches the time of the last check.
         vb::MsgBoxSeam::Reset();
         vb::MsgBoxSeam::Activate();
-        gobjUpdater->menumUpdateInterval = 0;
+        gobjUpdater->menumUpdateInterval = updEveryStart;
         const auto failed = errors.size();
         gobjUpdater->ScheduleUpdate();
         const QDateTime started = gobjUpdater->LastUpdate();
@@ -352,8 +352,8 @@ TEST_F(UpdateCheckTest, TheProjectSiteOpensTheHomePageAndNoBrowserIsAnErrorForTh
 TEST_F(UpdateCheckTest, AManualCheckDuringAWaitingAutomaticOneReusesTheRequestAndReportsAsManual)
 {
     server.Hold(updatetest::UpdatePath);
-    gobjUpdater->menumUpdateInterval = 0;
-    gobjUpdater->menumSensibility = 0;
+    gobjUpdater->menumUpdateInterval = updEveryStart;
+    gobjUpdater->menumSensibility = sensMajor;
     gobjUpdater->ScheduleUpdate();
     ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
     vb::forms::SetModalHook([&](vb::forms::Form& form) {

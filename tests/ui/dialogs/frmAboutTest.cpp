@@ -8,6 +8,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
+#include "resources/StringIds.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/dialogs/frmAbout.h"
 
@@ -61,7 +62,7 @@ protected:
     void ShowAbout(int32_t language, const std::function<void(frmAbout&)>& look)
     {
         coretest::UseLanguage(language);
-        vb::App().SetTitle(gobjLanguage()->GetString(257));
+        vb::App().SetTitle(gobjLanguage()->GetString(strings::AppTitle));
         vb::forms::SetModalHook([&](vb::forms::Form& form) {
             auto& about = static_cast<frmAbout&>(form);
             look(about);

@@ -121,7 +121,7 @@ protected:
         gobjSetting->mintRelativeLineCount = 12;
         gobjSetting->SetXSL(gobjSetting->DefaultXSL());
         gobjUpdater = std::make_shared<Updater>();
-        gobjUpdater->menumSensibility = 1;
+        gobjUpdater->menumSensibility = sensMinor;
     }
     void TearDown() override
     {

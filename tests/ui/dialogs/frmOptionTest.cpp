@@ -71,13 +71,13 @@ protected:
         gobjErrorManager = std::make_shared<ErrorManager>();
         gobjSetting = std::make_shared<GlobalSetting>();
         gobjSetting->mintRelativeLineCount = 15;
-        gobjSetting->menumAutoHideSearchDlg = 1;
-        gobjSetting->menumDefaultSearchTo = 2;
+        gobjSetting->menumAutoHideSearchDlg = ahWhenTaskEnds;
+        gobjSetting->menumDefaultSearchTo = stLastChoice;
         gobjSetting->mblnMaximizeWhenLocate = true;
         gobjSetting->SetXSL(QStringLiteral("<xsl:stylesheet version=\"1.0\"/>"));
         gobjUpdater = std::make_shared<Updater>();
-        gobjUpdater->menumUpdateInterval = 3;
-        gobjUpdater->menumSensibility = 2;
+        gobjUpdater->menumUpdateInterval = updMonthly;
+        gobjUpdater->menumSensibility = sensBuild;
         gobjHotkeyProxy = std::make_shared<HotkeyProxy>();
         manager = std::dynamic_pointer_cast<keyloom::HotkeyManager>(gobjHotkeyProxy->Manager);
         ASSERT_TRUE(manager);

@@ -78,7 +78,7 @@ TEST_F(OptionsDialogUpdateCheck, RunsTheManualCheckWhateverTheSensitivityShown)
         if (box == Prompt)
             vb::MsgBoxSeam::QueueAnswer(vb::vbNo);  // do not go to the download page
         progressShown.clear();
-        gobjUpdater->menumSensibility = 2;
+        gobjUpdater->menumSensibility = sensBuild;
         Answer(200, "OK", "newest " + version + "\n");
         bool openAfterCheck = false;
         Open([&](frmOption& d) {

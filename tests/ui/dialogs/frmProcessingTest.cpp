@@ -84,7 +84,7 @@ TEST_F(frmProcessingTest, AClosedWindowFollowsTheUpdaterNoMore)
     vb::MsgBoxSeam::Reset();
     vb::MsgBoxSeam::Activate();
     PointUpdatePageAt(QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort()));
-    gobjUpdater->menumUpdateInterval = 0;
+    gobjUpdater->menumUpdateInterval = updEveryStart;
     gobjUpdater->ScheduleUpdate();
     ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }));
     EXPECT_TRUE(Boxes().isEmpty());

@@ -47,7 +47,7 @@ protected:
     {
         AddinTest::SetUp();
         ConnectAddin();
-        gobjLanguage()->Language = 1;
+        gobjLanguage()->Language = lngEnglish;
         project = vbe->AddProject(QStringLiteral("Project1"));
     }
 
@@ -83,7 +83,7 @@ protected:
         pane->Show();
         pane->SetSelection(1, 1, 1, 1);
         searchtest::SetCondition(text, mode, gsCurProject);
-        page.mobjTask->Run(1);
+        page.mobjTask->Run(ttSearch);
     }
 
     // The list's lines, in order.

@@ -8,6 +8,7 @@
 
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
+#include "resources/StringIds.h"
 #include "ui/search_dialog/frmCodePreview.h"
 #include "host/HostWindow.h"
 #include "vbrt/Error.h"
@@ -417,7 +418,7 @@ TEST_F(ResultPageTest, ScreenshotsOfAPageAfterASearch)
         page->mlstResultList->SetListIndex(1);
         QCoreApplication::processEvents();
         ASSERT_EQ(page->mlstResultList->ListCount(), 3);
-        EXPECT_TRUE(page->mobjLabel->Caption().contains(gobjLanguage()->GetString(187)));
+        EXPECT_TRUE(page->mobjLabel->Caption().contains(gobjLanguage()->GetString(strings::PageMatchCountLabel)));
         const QString name = QStringLiteral("result-page-%1-search").arg(language ? "en" : "zh");
         EXPECT_TRUE(w->grab().save(ScreenshotPath(name)));
     }

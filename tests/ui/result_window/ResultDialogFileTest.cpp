@@ -208,7 +208,7 @@ TEST_F(ResultDialogFiles, ASearchThatFindsNothingStillLeavesItsStatusLine)
     gobjSetting->menumMode = gsRegular;
     gobjSetting->mstrSearchStr = QStringLiteral("NoSuchText");
     gobjSetting->mstrReplaceStr = QStringLiteral("x");
-    page->mobjTask->Run(2);
+    page->mobjTask->Run(ttReplaceAll);
     EXPECT_EQ(page->mobjLabel->Caption(), QStringLiteral("kept"));
     EXPECT_TRUE(gobjPageManager->BarEnabled());
     EXPECT_TRUE(Boxes().empty());

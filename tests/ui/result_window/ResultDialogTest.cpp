@@ -4,6 +4,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/support/ObjStat.h"
+#include "resources/StringIds.h"
 #include "ui/result_window/PageManager.h"
 #include "ui/result_window/ResultDialog.h"
 
@@ -136,7 +137,7 @@ protected:
         Condition(QStringLiteral("Dim"), gsCommon, gsAllProjects);
         pages->AddNewPage();
         auto page = pages->ActivePage();
-        page->mobjTask->Run(1);
+        page->mobjTask->Run(ttSearch);
         return page;
     }
 };
@@ -198,7 +199,7 @@ TEST_F(ResultDialogCommands, RepeatAndCancelAreOfferedAsThePageAndItsTaskAllow)
         barDuringSearch.push_back(pages->BarEnabled());
         open(doc->mnuCancelSearch.get());
     });
-    EXPECT_THROW(page->mobjTask->Run(1), vb::Error) << "a cancelled search ends with its cancel error";
+    EXPECT_THROW(page->mobjTask->Run(ttSearch), vb::Error) << "a cancelled search ends with its cancel error";
     progress.Disconnect();
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[1], std::make_pair(false, true));
@@ -324,7 +325,7 @@ TEST_F(ResultDialogCommands, TheWatchedTaskLocksTheBarAndAReplaceAllUnlocksIt)
     auto done = second->mobjTask->TaskDone.Connect([&](int32_t) { bar.push_back(pages->BarEnabled()); });
     gobjSetting->menumMode = gsRegular;
     gobjSetting->mstrReplaceStr = QStringLiteral("Dim");
-    second->mobjTask->Run(2);
+    second->mobjTask->Run(ttReplaceAll);
     // The document's handlers run first: locked at the beginning, open again at the end.
     EXPECT_EQ(bar, (std::vector<bool>{false, true}));
     EXPECT_TRUE(pages->BarEnabled());
@@ -336,11 +337,11 @@ TEST_F(ResultDialogCommands, TheWatchedTaskLocksTheBarAndAReplaceAllUnlocksIt)
 
 TEST_F(ResultDialogCommands, AChangeOfLanguageAndEveryShowSetTheCaptions)
 {
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     gobjLanguage()->UpdateAllUI();
-    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(strings::MenuCloseAllTabs));
     EXPECT_NE(doc->mnuCloseAllTabs->Caption(), QStringLiteral("Close &All tabs"));
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
     doc->Widget()->hide();
     doc->Widget()->show();
     EXPECT_EQ(doc->mnuCloseAllTabs->Caption(), QStringLiteral("Close &All tabs"));

@@ -35,7 +35,7 @@ protected:
         ide->Start(options);
         AttachHost(ide->Vbe());
         ConnectAddin();
-        gobjLanguage()->Language = 0;
+        gobjLanguage()->Language = lngChinese;
         project = std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject());
     }
 

@@ -3,6 +3,7 @@
 // code window shows each match, saves it as XML, switches the language and closes the tabs.
 // Screenshots of the window go to the build's screenshot folder.
 #include "PageFixture.h"
+#include "resources/StringIds.h"
 #include "support/SampleProject.h"
 
 #include "apps/host/CodeWindow.h"
@@ -49,7 +50,7 @@ protected:
         ide->Start(options);
         AttachHost(ide->Vbe());
         ConnectAddin();
-        gobjLanguage()->Language = 1;
+        gobjLanguage()->Language = lngEnglish;
         project = std::dynamic_pointer_cast<host::HostVBProject>(vbe->ActiveVBProject());
         QCoreApplication::processEvents();
     }
@@ -172,12 +173,12 @@ TEST_F(ResultWindowInIde, ASearchFillsAPageThatTheUserStepsThroughSavesAndCloses
     EXPECT_EQ(xml.documentElement()->childNodes()->length(), matches);
 
     // In Chinese: the menus at once, the next page's name, the status line of its search.
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     gobjLanguage()->UpdateAllUI();
     auto chinese = SearchInNewPage(main, QStringLiteral("北京"));
     EXPECT_EQ(chinese->mstrKey, QStringLiteral("搜索2"));
     EXPECT_EQ(chinese->mcolResult->Count(), 3);
-    EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(236));
+    EXPECT_EQ(Document().mnuCloseAllTabs->Caption(), gobjLanguage()->GetString(strings::MenuCloseAllTabs));
     Shoot(QStringLiteral("resultwindow-zh-search"));
     ShootMenu(QStringLiteral("resultwindow-zh-resultmenu"), [&] { Document().PopupMenu(); });
     ShootMenu(QStringLiteral("resultwindow-zh-tabmenu"), [&] {

@@ -70,8 +70,8 @@ protected:
     {
         AddinTest::SetUp();
         ConnectAddin();
-        gobjLanguage()->Language = 1;
-        gobjSetting->menumAutoHideSearchDlg = 2;
+        gobjLanguage()->Language = lngEnglish;
+        gobjSetting->menumAutoHideSearchDlg = ahNever;
         pages = gobjPageManager;
         project = vbe->AddProject(QStringLiteral("Project1"));
     }

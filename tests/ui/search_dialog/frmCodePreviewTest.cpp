@@ -60,7 +60,7 @@ protected:
         win32::SetCursorPosForTesting(std::nullopt);
         win32::SetForegroundWindowForTesting(std::nullopt);
         if (preview.IsLoaded())
-            preview.SetMode(0);
+            preview.SetMode(pmOff);
         SearchDialogTest::TearDown();
     }
 
@@ -72,7 +72,7 @@ protected:
         searchtest::SetCondition(text, mode, gsCurModule, gsIncludeComment, matchCase);
         pages->AddNewPage();
         auto page = pages->ActivePage();
-        page->mobjTask->Run(1);
+        page->mobjTask->Run(ttSearch);
         return page;
     }
 
@@ -236,11 +236,11 @@ TEST_F(CodePreviewTest, SeenOnlyWithTheMouseOverTheListAndTheHostInFront)
     MouseOnList(*page);
 
     // Mode 0, and a page without matches.
-    preview.SetMode(0);
+    preview.SetMode(pmOff);
     EXPECT_FALSE(preview.Visible());
     EXPECT_FALSE(preview.TimerSetVisible->Enabled());
     EXPECT_FALSE(preview.CanShow());
-    preview.SetMode(1);
+    preview.SetMode(pmCode);
     EXPECT_TRUE(preview.TimerSetVisible->Enabled());
     EXPECT_TRUE(preview.CanShow());
     Search(m, u"pear"_s, gsCommon);

@@ -95,7 +95,7 @@ TEST_F(SearchDialogTest, TextsFollowTheLanguageAndAccessKeysWork)
     QTest::keyClick(dialog.cmbSearch->Edit(), Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(dialog.cmbReplace->Edit()->hasFocus());
 
-    gobjLanguage()->Language = 0;
+    gobjLanguage()->Language = lngChinese;
     dialog.Update();
     EXPECT_EQ(dialog.lblMatch->Caption(), u"搜索(&F)"_s);
     EXPECT_EQ(dialog.chkWholeWord->Caption(), u"单行"_s);
@@ -222,7 +222,7 @@ TEST_F(SearchDialogTest, SearchGoesToANewTabOrTheCurrentOne)
     auto m = AddModule(kModule);
     Select(m, 1, 1, 1, 1);
     gobjSetting->mstrSearchStr = u"apple"_s;
-    gobjSetting->menumSearchTo = 1;  // the current tab, but there is none
+    gobjSetting->menumSearchTo = stCurrentTab;  // the current tab, but there is none
     Show();
     Click(dialog.cmdSearch->Button());
     ASSERT_EQ(pages->mcolPages->Count(), 1);
@@ -238,7 +238,7 @@ TEST_F(SearchDialogTest, SearchGoesToANewTabOrTheCurrentOne)
     EXPECT_EQ(first->mcolResult->Count(), 1);
 
     // To a new tab.
-    gobjSetting->menumSearchTo = 0;
+    gobjSetting->menumSearchTo = stNewTab;
     Type(*dialog.cmbSearch, u"Debug"_s);
     Click(dialog.cmdSearch->Button());
     ASSERT_EQ(pages->mcolPages->Count(), 2);
@@ -258,10 +258,10 @@ TEST_F(SearchDialogTest, WhileASearchRunsOnlyCancelIsEnabled)
     auto m = AddModule(lines, u"Fruit"_s);
     Select(m, 1, 1, 1, 1);
     gobjSetting->mstrSearchStr = u"apple"_s;
-    gobjSetting->menumAutoHideSearchDlg = 1;  // after search finished, which a cancel is not
+    gobjSetting->menumAutoHideSearchDlg = ahWhenTaskEnds;  // after search finished, which a cancel is not
     Show();
     pages->AddNewPage();
-    gobjSetting->menumSearchTo = 1;
+    gobjSetting->menumSearchTo = stCurrentTab;
     auto page = pages->ActivePage();
     int seen = 0;
     auto watch = page->mcolResult->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) {
@@ -324,7 +324,7 @@ TEST_F(SearchDialogTest, AutoHideFollowsTheOption)
         std::optional<bool> visibleAtBegin;
         auto watch = pages->ActivePage()->mobjTask->TaskBegin.Connect(
             [&](int32_t) { visibleAtBegin = dialog.Visible(); });
-        gobjSetting->menumSearchTo = 1;
+        gobjSetting->menumSearchTo = stCurrentTab;
         Click(dialog.cmdSearch->Button());
         // This handler runs after the dialog's.
         ASSERT_TRUE(visibleAtBegin.has_value());
@@ -347,12 +347,12 @@ TEST_F(SearchDialogTest, HiddenAsSoonAsTheSearchBeginsAndShownAgainRunning)
         lines << QStringLiteral("x = apple + %1").arg(i);
     auto m = AddModule(lines);
     Select(m, 1, 1, 1, 1);
-    gobjSetting->menumAutoHideSearchDlg = 0;
+    gobjSetting->menumAutoHideSearchDlg = ahWhenTaskBegins;
     gobjSetting->mstrSearchStr = u"apple"_s;
     Show();
     bool checked = false;
     pages->AddNewPage();
-    gobjSetting->menumSearchTo = 1;
+    gobjSetting->menumSearchTo = stCurrentTab;
     auto watch = pages->ActivePage()->mcolResult->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) {
         if (checked)
             return;
@@ -402,7 +402,7 @@ TEST_F(SearchDialogTest, ReplaceAllAsksFirstAndRunsOnATaskOfItsOwn)
     EXPECT_EQ(vb::MsgBoxSeam::Shown().size(), 2u);
 
     // A Search after it runs on the page's task like any other.
-    gobjSetting->menumSearchTo = 1;
+    gobjSetting->menumSearchTo = stCurrentTab;
     Type(*dialog.cmbSearch, u"b"_s);
     Click(dialog.cmdSearch->Button());
     EXPECT_EQ(pages->ActivePage()->mcolResult->Count(), 1);
@@ -415,7 +415,7 @@ TEST_F(SearchDialogTest, ReplaceAllWatchesItsTaskWhileItRuns)
     Select(m, 1, 1, 1, 1);
     gobjSetting->menumMode = gsRegular;
     gobjSetting->mstrSearchStr = u"apple"_s;
-    gobjSetting->menumAutoHideSearchDlg = 0;  // hides at the beginning of any task
+    gobjSetting->menumAutoHideSearchDlg = ahWhenTaskBegins;  // hides at the beginning of any task
     Show();
     vb::MsgBoxSeam::QueueAnswer(vb::vbYes);
     Click(dialog.cmdReplace->Button());
@@ -588,7 +588,7 @@ TEST_F(SearchDialogTest, ScreenshotsInBothLanguages)
         EXPECT_TRUE(menu.save(ScreenshotPath(language ? u"search-dialog-en-popup"_s : u"search-dialog-zh-popup"_s)));
         dialog.UnloadForm(vb::forms::vbFormCode);
     }
-    gobjLanguage()->Language = 1;
+    gobjLanguage()->Language = lngEnglish;
 }
 
 TEST_F(SearchDialogTest, ShowExGoesOnPastAFailingStep)
