@@ -19,7 +19,16 @@ AddInManager::AddInManager(AddinLoader& loader, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("AddInManager"));
     setWindowTitle(tr("Add-In Manager"));
     resize(560, 400);
+    BuildWidgets();
+    FillList();
+    ConnectInput();
+    if (!m_rows.empty())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    ShowSelection();
+}
 
+void AddInManager::BuildWidgets()
+{
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("AddInList"));
     m_list->setRootIsDecorated(false);
@@ -61,7 +70,10 @@ AddInManager::AddInManager(AddinLoader& loader, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
+}
 
+void AddInManager::FillList()
+{
     m_loader.Refresh();
     for (const auto& e : m_loader.Entries()) {
         Row r;
@@ -73,7 +85,10 @@ AddInManager::AddInManager(AddinLoader& loader, QWidget* parent) : QDialog(paren
         item->setToolTip(0, e.progId);
         ShowRow(static_cast<int>(m_rows.size()) - 1);
     }
+}
 
+void AddInManager::ConnectInput()
+{
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { ShowSelection(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         const int row = CurrentRow();
@@ -97,9 +112,6 @@ AddInManager::AddInManager(AddinLoader& loader, QWidget* parent) : QDialog(paren
         m_rows[static_cast<size_t>(row)].startup = on;
         ShowRow(row);
     });
-    if (!m_rows.empty())
-        m_list->setCurrentItem(m_list->topLevelItem(0));
-    ShowSelection();
 }
 
 bool AddInManager::Select(const QString& progId)

@@ -38,6 +38,11 @@ private:
         bool startup = false;
     };
 
+    // The steps of the constructor: the list, the description and the check boxes; a row per
+    // registered add-in; the user's changes to the rows.
+    void BuildWidgets();
+    void FillList();
+    void ConnectInput();
     void ShowRow(int row);
     void ShowSelection();
     int CurrentRow() const;

@@ -48,32 +48,7 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     : QMdiSubWindow(parent), m_vbe(vbe), m_pane(std::move(pane))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_editor = new QPlainTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("CodeEditor"));
-    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setFont(CodeFont::Font());
-    m_editor->setTabStopDistance(QFontMetricsF(m_editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
-    m_editor->setFrameShape(QFrame::NoFrame);
-    new VbHighlighter(m_editor->document());
-    m_procedures = new ProcedureBox;
-    auto* page = new QWidget;
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(2, 2, 2, 2);
-    bar->addStretch();
-    bar->addWidget(m_procedures);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_editor, 1);
-    setWidget(page);
-    connect(m_procedures, &ProcedureBox::GoToLine, this, [this](int32_t line) {
-        try {
-            m_pane->SetSelection(line, 1, line, 1);
-        } catch (const vb::Error&) {
-        }
-        m_editor->setFocus();
-    });
+    BuildWidgets();
     if (auto module = m_pane->Module())
         if (auto component = module->Component())
             setWindowIcon(ComponentIcons::ForType(component->Type()));
@@ -101,7 +76,42 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
             Activate();
         return 0;
     });
+    ConnectEditor();
+    ConnectModel(*vbe);
+}
 
+void CodeWindow::BuildWidgets()
+{
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("CodeEditor"));
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setFont(CodeFont::Font());
+    m_editor->setTabStopDistance(QFontMetricsF(m_editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    new VbHighlighter(m_editor->document());
+    m_procedures = new ProcedureBox;
+    auto* page = new QWidget;
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->addStretch();
+    bar->addWidget(m_procedures);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_editor, 1);
+    setWidget(page);
+    connect(m_procedures, &ProcedureBox::GoToLine, this, [this](int32_t line) {
+        try {
+            m_pane->SetSelection(line, 1, line, 1);
+        } catch (const vb::Error&) {
+        }
+        m_editor->setFocus();
+    });
+}
+
+void CodeWindow::ConnectEditor()
+{
     connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_fromModel)
             WriteLinesToModel();
@@ -126,9 +136,11 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
         if (m_pendingTopLine >= 0 && m_pendingTopLine <= maximum && m_pendingTopLine == m_pane->TopLine() - 1)
             ShowModelTopLine();
     });
+}
 
-    std::weak_ptr<host::HostCodePane> weakPane = m_pane;
-    m_linesChanged = vbe->LinesChanged.Connect(
+void CodeWindow::ConnectModel(host::HostVBE& vbe)
+{
+    m_linesChanged = vbe.LinesChanged.Connect(
         [this](std::shared_ptr<host::HostCodeModule> module, int32_t, int32_t, int32_t) {
             if (module && module == m_pane->Module()) {
                 if (!m_toModel) {
@@ -139,11 +151,11 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
                 m_procedures->ShowLine(m_editor->textCursor().blockNumber() + 1);
             }
         });
-    m_selectionChanged = vbe->SelectionChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) {
+    m_selectionChanged = vbe.SelectionChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) {
         if (!m_toModel && p == m_pane)
             ShowModelSelection();
     });
-    m_topLineChanged = vbe->TopLineChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) {
+    m_topLineChanged = vbe.TopLineChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) {
         if (!m_toModel && p == m_pane)
             ShowModelTopLine();
     });

@@ -58,6 +58,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The steps of the constructor: the editor and the procedure box, the editor's signals
+    // that write to the model, the model's events that the window shows.
+    void BuildWidgets();
+    void ConnectEditor();
+    void ConnectModel(host::HostVBE& vbe);
     void ShowModelLines();
     void ShowModelSelection();
     void ShowModelTopLine();

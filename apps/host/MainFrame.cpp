@@ -48,7 +48,20 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
     setObjectName(QStringLiteral("MainFrame"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
     resize(1180, 780);
+    BuildWidgets();
+    BuildMenus();
 
+    const win32::HWND frame = win32::RegisterWindow(this, QString::fromLatin1(WindowClass));
+    win32::RegisterWindow(m_mdi, QString::fromLatin1(MdiClientClass));
+    (void)frame;
+    ConnectFrame();
+    ConnectModel(*vbe);
+    UpdateTitle();
+    UpdateCaret();
+}
+
+void MainFrame::BuildWidgets()
+{
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiClient"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -56,7 +69,7 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
     m_mdi->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_mdi);
 
-    m_explorer = new ProjectExplorer(vbe, this);
+    m_explorer = new ProjectExplorer(m_vbe.lock(), this);
     m_explorerDock = new QDockWidget(tr("Project"), this);
     m_explorerDock->setObjectName(QStringLiteral("ProjectDock"));
     m_explorerDock->setWidget(m_explorer);
@@ -65,13 +78,10 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
 
     m_caret = new QLabel(this);
     statusBar()->addPermanentWidget(m_caret);
+}
 
-    BuildMenus();
-
-    const win32::HWND frame = win32::RegisterWindow(this, QString::fromLatin1(WindowClass));
-    win32::RegisterWindow(m_mdi, QString::fromLatin1(MdiClientClass));
-    (void)frame;
-
+void MainFrame::ConnectFrame()
+{
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         // Only a window the user brings forward makes a code window active; the frame losing
         // the activation leaves the active code pane alone.
@@ -98,22 +108,22 @@ MainFrame::MainFrame(Ide& ide, const std::shared_ptr<host::HostVBE>& vbe, QWidge
             if (vbe->Main()->Caption() != windowTitle())
                 vbe->Main()->SetCaption(windowTitle());
     });
+}
 
-    m_windowChanged = vbe->WindowChanged.Connect([this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) {
+void MainFrame::ConnectModel(host::HostVBE& vbe)
+{
+    m_windowChanged = vbe.WindowChanged.Connect([this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) {
         OnWindowChanged(w, static_cast<int>(c));
     });
     m_activePaneChanged =
-        vbe->ActiveCodePaneChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) { OnActivePaneChanged(p); });
-    m_projectsChanged = vbe->ProjectsChanged.Connect([this] { UpdateTitle(); });
-    m_selectionChanged = vbe->SelectionChanged.Connect([this](std::shared_ptr<host::HostCodePane>) { UpdateCaret(); });
+        vbe.ActiveCodePaneChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) { OnActivePaneChanged(p); });
+    m_projectsChanged = vbe.ProjectsChanged.Connect([this] { UpdateTitle(); });
+    m_selectionChanged = vbe.SelectionChanged.Connect([this](std::shared_ptr<host::HostCodePane>) { UpdateCaret(); });
 
     // The host's own button on the "Add-Ins" bar opens the Add-In Manager.
-    if (auto bar = vbe->Bars()->Find(QStringLiteral("Add-Ins")))
+    if (auto bar = vbe.Bars()->Find(QStringLiteral("Add-Ins")))
         if (!bar->ControlList()->List().empty())
             bar->ControlList()->List().front()->SetAction([this] { RunAddInManager(); });
-
-    UpdateTitle();
-    UpdateCaret();
 }
 
 MainFrame::~MainFrame()
@@ -149,7 +159,26 @@ QAction* MainFrame::AddCommand(QMenu* menu, const QString& name, const QString& 
 
 void MainFrame::BuildMenus()
 {
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildViewMenu();
+
     auto vbe = m_vbe.lock();
+    if (auto bar = vbe->Bars()->Find(QStringLiteral("Add-Ins"))) {
+        m_addInsMenu = new CommandBarMenu(vbe, bar, tr("&Add-Ins"), this);
+        m_addInsMenu->setObjectName(QStringLiteral("AddInsMenu"));
+        menuBar()->addMenu(m_addInsMenu);
+    }
+
+    m_windowMenu = menuBar()->addMenu(tr("&Window"));
+    m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
+    FillWindowMenu();
+    BuildHelpMenu();
+}
+
+void MainFrame::BuildFileMenu()
+{
     QMenu* file = menuBar()->addMenu(tr("&File"));
     connect(AddCommand(file, QStringLiteral("FileOpen"), tr("&Open Project..."), QKeySequence::Open),
             &QAction::triggered, this, [this] { OpenProjectDialog(); });
@@ -163,7 +192,10 @@ void MainFrame::BuildMenus()
     file->addSeparator();
     connect(AddCommand(file, QStringLiteral("FileExit"), tr("E&xit"), QKeySequence(tr("Alt+Q"))), &QAction::triggered,
             this, [this] { close(); });
+}
 
+void MainFrame::BuildEditMenu()
+{
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     auto editorCommand = [this](void (QPlainTextEdit::*fn)()) {
         return [this, fn] {
@@ -187,7 +219,10 @@ void MainFrame::BuildMenus()
     // The editor handles these keys itself while it has the focus.
     for (QAction* a : edit->actions())
         a->setShortcutContext(Qt::WidgetShortcut);
+}
 
+void MainFrame::BuildViewMenu()
+{
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QAction* explorer = m_explorerDock->toggleViewAction();
     explorer->setText(tr("&Project Explorer"));
@@ -196,18 +231,10 @@ void MainFrame::BuildMenus()
     view->addAction(explorer);
     connect(AddCommand(view, QStringLiteral("ViewCode"), tr("&Code"), QKeySequence(tr("F7"))), &QAction::triggered, this,
             [this] { m_explorer->Open(m_explorer->currentItem()); });
+}
 
-    if (auto bar = vbe->Bars()->Find(QStringLiteral("Add-Ins"))) {
-        m_addInsMenu = new CommandBarMenu(vbe, bar, tr("&Add-Ins"), this);
-        m_addInsMenu->setObjectName(QStringLiteral("AddInsMenu"));
-        menuBar()->addMenu(m_addInsMenu);
-    }
-
-    m_windowMenu = menuBar()->addMenu(tr("&Window"));
-    m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
-    FillWindowMenu();
-
+void MainFrame::BuildHelpMenu()
+{
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     connect(AddCommand(help, QStringLiteral("HelpAbout"), tr("&About Trovex IDE...")), &QAction::triggered, this, [this] {
         vb::MsgBox(QStringLiteral("Trovex IDE\n\nA small stand-in for the %1 on this platform: it opens VB projects, "
@@ -326,84 +353,88 @@ void MainFrame::OnWindowChanged(const std::shared_ptr<host::HostWindow>& window,
 {
     if (!window)
         return;
-    const auto change = static_cast<host::WindowChange>(c);
     switch (window->Type()) {
     case vbide::vbext_wt_MainWindow:
-        if (change == host::WindowChange::Caption)
+        if (static_cast<host::WindowChange>(c) == host::WindowChange::Caption)
             setWindowTitle(window->Caption());
         return;
-    case vbide::vbext_wt_CodeWindow: {
-        auto it = m_codeWindows.find(window);
-        CodeWindow* view = it == m_codeWindows.end() ? nullptr : it->second;
-        switch (change) {
-        case host::WindowChange::Opened:
-        case host::WindowChange::Visible:
-            if (window->Visible() && !view)
-                OpenCodeWindow(window);
-            break;
-        case host::WindowChange::Closed:
-            if (view) {
-                m_codeWindows.erase(it);
-                view->ModelClosed();
-            }
-            break;
-        case host::WindowChange::Caption:
-            if (view)
-                view->ShowCaption();
-            break;
-        case host::WindowChange::State:
-            if (view) {
-                m_activating = true;
-                if (window->WindowState() == vbide::vbext_ws_Maximize)
-                    view->showMaximized();
-                else if (window->WindowState() == vbide::vbext_ws_Minimize)
-                    view->showMinimized();
-                else
-                    view->showNormal();
-                m_activating = false;
-            }
-            break;
-        case host::WindowChange::Focus:
-            if (view) {
-                m_activating = true;
-                m_mdi->setActiveSubWindow(view);
-                view->Editor()->setFocus();
-                m_activating = false;
-            }
-            break;
-        }
-        return;
+    case vbide::vbext_wt_CodeWindow: OnCodeWindowChanged(window, c); return;
+    case vbide::vbext_wt_ToolWindow: OnToolWindowChanged(window, c); return;
+    default: return;
     }
-    case vbide::vbext_wt_ToolWindow: {
-        ToolWindowDock* dock = DockOf(window);
-        switch (change) {
-        case host::WindowChange::Opened:
-            if (!dock)
-                OpenToolWindow(window);
-            break;
-        case host::WindowChange::Closed:
-            CloseToolWindow(window);
-            break;
-        case host::WindowChange::Visible:
-        case host::WindowChange::Caption:
-            if (dock)
-                dock->ShowModel();
-            break;
-        case host::WindowChange::Focus:
-            if (dock) {
-                dock->ShowModel();
-                dock->raise();
-                if (dock->widget())
-                    dock->widget()->setFocus();
-            }
-            break;
-        case host::WindowChange::State:
-            break;
+}
+
+void MainFrame::OnCodeWindowChanged(const std::shared_ptr<host::HostWindow>& window, int c)
+{
+    const auto change = static_cast<host::WindowChange>(c);
+    auto it = m_codeWindows.find(window);
+    CodeWindow* view = it == m_codeWindows.end() ? nullptr : it->second;
+    switch (change) {
+    case host::WindowChange::Opened:
+    case host::WindowChange::Visible:
+        if (window->Visible() && !view)
+            OpenCodeWindow(window);
+        break;
+    case host::WindowChange::Closed:
+        if (view) {
+            m_codeWindows.erase(it);
+            view->ModelClosed();
         }
-        return;
+        break;
+    case host::WindowChange::Caption:
+        if (view)
+            view->ShowCaption();
+        break;
+    case host::WindowChange::State:
+        if (view) {
+            m_activating = true;
+            if (window->WindowState() == vbide::vbext_ws_Maximize)
+                view->showMaximized();
+            else if (window->WindowState() == vbide::vbext_ws_Minimize)
+                view->showMinimized();
+            else
+                view->showNormal();
+            m_activating = false;
+        }
+        break;
+    case host::WindowChange::Focus:
+        if (view) {
+            m_activating = true;
+            m_mdi->setActiveSubWindow(view);
+            view->Editor()->setFocus();
+            m_activating = false;
+        }
+        break;
     }
-    default:
-        return;
+}
+
+void MainFrame::OnToolWindowChanged(const std::shared_ptr<host::HostWindow>& window, int c)
+{
+    const auto change = static_cast<host::WindowChange>(c);
+    ToolWindowDock* dock = DockOf(window);
+    switch (change) {
+    case host::WindowChange::Opened:
+        if (!dock)
+            OpenToolWindow(window);
+        break;
+    case host::WindowChange::Closed:
+        CloseToolWindow(window);
+        break;
+    case host::WindowChange::Visible:
+    case host::WindowChange::Caption:
+        if (dock)
+            dock->ShowModel();
+        break;
+    case host::WindowChange::Focus:
+        if (dock) {
+            dock->ShowModel();
+            dock->raise();
+            if (dock->widget())
+                dock->widget()->setFocus();
+        }
+        break;
+    case host::WindowChange::State:
+        break;
     }
 }
 

@@ -68,10 +68,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The steps of the constructor: the code windows' area, the project explorer and the
+    // status line; the menus; the frame's own signals; the model's events it follows.
+    void BuildWidgets();
     void BuildMenus();
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildViewMenu();
+    void BuildHelpMenu();
+    void ConnectFrame();
+    void ConnectModel(host::HostVBE& vbe);
     void UpdateTitle();
     void UpdateCaret();
     void OnWindowChanged(const std::shared_ptr<host::HostWindow>& window, int change);
+    void OnCodeWindowChanged(const std::shared_ptr<host::HostWindow>& window, int change);
+    void OnToolWindowChanged(const std::shared_ptr<host::HostWindow>& window, int change);
     void OnActivePaneChanged(const std::shared_ptr<host::HostCodePane>& pane);
     void OpenCodeWindow(const std::shared_ptr<host::HostWindow>& window);
     void OpenToolWindow(const std::shared_ptr<host::HostWindow>& window);

@@ -412,184 +412,142 @@ bool Control::HandleEvent(QObject* watched, QEvent* event)
         return false;
     // Keeps this control and its window alive while their handlers run.
     Alive alive = KeepAlive();
-    std::shared_ptr<Control>& self = alive.control;
     if (FilterEvent(watched, event))
         return true;
 
-    auto fromOtherControl = [&](const QPoint& pos) {
-        for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget()) {
-            Control* owner = ControlOf(c);
-            if (owner && owner != this)
-                return true;
-        }
-        return false;
-    };
-    auto twipsPos = [&](const QPointF& pos) {
-        QPointF p = (w == m_widget) ? pos : QPointF(w->mapTo(m_widget, pos.toPoint()));
-        return QPointF(p.x() * TwipsPerPixel, p.y() * TwipsPerPixel);
-    };
-
-    if (event->type() == QEvent::ChildPolished) {
+    switch (event->type()) {
+    case QEvent::ChildPolished: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType())
             WatchKeys(static_cast<QWidget*>(child));
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove ||
-        event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
-        // Mouse and drops: only the widgets the control named (WatchInput).
-        if (w->property("vbInputOf").value<void*>() != this)
-            return false;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
-        // A mouse event that one part ignored goes on to the part's parent (as a copy with the
-        // same time and screen position): it counts once per control.
-        auto* me = static_cast<QMouseEvent*>(event);
-        QPoint global = me->globalPosition().toPoint();
-        if (me->timestamp() == m_lastMouseTime && event->type() == m_lastMouseType && global == m_lastMousePos &&
-            me->timestamp() != 0)
-            return false;
-        m_lastMousePos = global;
-        m_lastMouseTime = me->timestamp();
-        m_lastMouseType = event->type();
-    }
-
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (fromOtherControl(me->position().toPoint()))
-            return false;
-        QPointF p = twipsPos(me->position());
-        if (me->button() == Qt::LeftButton)
-            m_pressedInside = true;
-        MouseDown(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
-        return false;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (fromOtherControl(me->position().toPoint()))
-            return false;
-        QPointF p = twipsPos(me->position());
-        bool click = me->button() == Qt::LeftButton && m_pressedInside && m_clickOnMouseUp &&
-                     w->rect().contains(me->position().toPoint());
-        if (me->button() == Qt::LeftButton)
-            m_pressedInside = false;
-        MouseUp(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
-        if (click && self)
-            Click();
-        return false;
-    }
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (fromOtherControl(me->position().toPoint()))
-            return false;
-        m_pressedInside = false;
-        if (me->button() == Qt::LeftButton)
-            DblClick();
-        return false;
-    }
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (fromOtherControl(me->position().toPoint()))
-            return false;
-        QPointF p = twipsPos(me->position());
-        MouseMove(VbButtons(me->buttons()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
-        return false;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return HandleMouse(*w, *static_cast<QMouseEvent*>(event), alive);
+    case QEvent::KeyPress: return HandleKeyPress(*w, *static_cast<QKeyEvent*>(event), alive);
+    case QEvent::KeyRelease:
         if (m_replaying || w != QApplication::focusWidget())
             return false;  // a key passed up from a child: handled where it arose
-        auto* ke = static_cast<QKeyEvent*>(event);
-        int16_t shift = VbShift(ke->modifiers());
-        int16_t code = VbKeyCode(*ke);
-        FormBase* form = m_parent;
-        if (event->type() == QEvent::KeyRelease) {
-            if (code == 0 || ke->isAutoRepeat())
-                return false;
-            if (form && form->PreviewKeyUp(code, shift))
-                return true;
-            KeyUp(code, shift);
-            return code == 0;
-        }
-        if (code != 0) {
-            if (form && form->PreviewKeyDown(code, shift))
-                return true;
-            KeyDown(code, shift);
-            if (code == 0)
-                return true;
-        }
-        QString text = ke->text();
-        if (!text.isEmpty() && !(ke->modifiers() & Qt::AltModifier)) {
-            const int16_t typed = static_cast<int16_t>(text.at(0).unicode());
-            int16_t ascii = typed;
-            if (form && form->PreviewKeyPress(ascii))
-                return true;
-            KeyPress(ascii);
-            if (ascii == 0)
-                return true;
-            if (ascii != typed && self && m_widget) {
-                // A handler changed the character: the control receives the new one instead.
-                QString replaced(QChar(static_cast<char16_t>(static_cast<uint16_t>(ascii))));
-                QKeyEvent again(QEvent::KeyPress, 0, ke->modifiers(), replaced, ke->isAutoRepeat());
-                m_replaying = true;
-                QApplication::sendEvent(w, &again);
-                m_replaying = false;
-                return true;
-            }
-        }
-        if (form && self && form->DialogKey(ke->key(), this))
-            return true;
-        return false;
-    }
+        return RaiseKeyUp(*static_cast<QKeyEvent*>(event), m_parent);
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // The widget that takes the focus for the control (a focus proxy, as a text box's editor).
-        QWidget* target = m_widget;
-        while (target->focusProxy())
-            target = target->focusProxy();
-        if (w != target)
-            return false;
-        if (event->type() == QEvent::FocusIn)
-            GotFocus();
-        else
-            LostFocus();
-        return false;
-    }
+    case QEvent::FocusOut: HandleFocus(*w, event->type() == QEvent::FocusIn); return false;
     case QEvent::Resize:
         if (w == m_widget)
             Resized();
         return false;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        if (m_oleDropMode == vbOLEDropNone)
+    case QEvent::DragMove:
+        if (!TakesInputFrom(*w) || m_oleDropMode == vbOLEDropNone)
             return false;
-        auto* de = static_cast<QDragMoveEvent*>(event);
-        de->acceptProposedAction();
+        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
         return true;
-    }
-    case QEvent::Drop: {
-        if (m_oleDropMode == vbOLEDropNone)
+    case QEvent::Drop:
+        if (!TakesInputFrom(*w) || m_oleDropMode == vbOLEDropNone)
             return false;
-        auto* de = static_cast<QDropEvent*>(event);
-        DataObject data(*de->mimeData());
-        int32_t effect = 0;
-        if (de->possibleActions() & Qt::CopyAction)
-            effect |= vbDropEffectCopy;
-        if (de->possibleActions() & Qt::MoveAction)
-            effect |= vbDropEffectMove;
-        QPointF p = twipsPos(de->position());
-        OLEDragDrop(data, effect, VbButtons(de->buttons()), VbShift(de->modifiers()), float(p.x()), float(p.y()));
-        de->setDropAction(effect & vbDropEffectMove ? Qt::MoveAction
-                          : effect & vbDropEffectCopy ? Qt::CopyAction
-                                                      : Qt::IgnoreAction);
-        de->accept();
+        HandleDrop(*w, *static_cast<QDropEvent*>(event));
         return true;
-    }
     default: return false;
     }
+}
+
+bool Control::TakesInputFrom(const QWidget& w) const
+{
+    // Mouse and drops: only the widgets the control named (WatchInput).
+    return w.property("vbInputOf").value<void*>() == this;
+}
+
+bool Control::RepeatsLastMouseEvent(const QMouseEvent& event)
+{
+    // A mouse event that one part ignored goes on to the part's parent (as a copy with the
+    // same time and screen position): it counts once per control.
+    QPoint global = event.globalPosition().toPoint();
+    if (event.timestamp() == m_lastMouseTime && event.type() == m_lastMouseType && global == m_lastMousePos &&
+        event.timestamp() != 0)
+        return true;
+    m_lastMousePos = global;
+    m_lastMouseTime = event.timestamp();
+    m_lastMouseType = event.type();
+    return false;
+}
+
+bool Control::FromOtherControl(const QWidget& w, const QPoint& pos) const
+{
+    for (QWidget* c = w.childAt(pos); c && c != &w; c = c->parentWidget()) {
+        Control* owner = ControlOf(c);
+        if (owner && owner != this)
+            return true;
+    }
+    return false;
+}
+
+QPointF Control::TwipsAt(const QWidget& w, const QPointF& pos) const
+{
+    QPointF p = (&w == m_widget) ? pos : QPointF(w.mapTo(m_widget, pos.toPoint()));
+    return p * TwipsPerPixel;
+}
+
+bool Control::HandleMouse(QWidget& w, const QMouseEvent& event, const Alive& alive)
+{
+    if (!TakesInputFrom(w) || RepeatsLastMouseEvent(event))
+        return false;
+    const QPoint pos = event.position().toPoint();
+    if (FromOtherControl(w, pos))
+        return false;
+    const bool mayClick = m_clickOnMouseUp && w.rect().contains(pos) && alive.control;
+    RaiseMouse(event, TwipsAt(w, event.position()), mayClick);
+    return false;
+}
+
+bool Control::HandleKeyPress(QWidget& w, const QKeyEvent& event, const Alive& alive)
+{
+    if (m_replaying || &w != QApplication::focusWidget())
+        return false;  // a key passed up from a child: handled where it arose
+    FormBase* form = m_parent;
+    const TypedKey key = RaiseKeyPress(event, form);
+    if (key.eaten)
+        return true;
+    if (key.ascii != key.typed && alive.control && m_widget) {
+        // A handler changed the character: the control receives the new one instead.
+        QString replaced(QChar(static_cast<char16_t>(static_cast<uint16_t>(key.ascii))));
+        QKeyEvent again(QEvent::KeyPress, 0, event.modifiers(), replaced, event.isAutoRepeat());
+        m_replaying = true;
+        QApplication::sendEvent(&w, &again);
+        m_replaying = false;
+        return true;
+    }
+    return form && alive.control && form->DialogKey(event.key(), this);
+}
+
+void Control::HandleFocus(const QWidget& w, bool in)
+{
+    // The widget that takes the focus for the control (a focus proxy, as a text box's editor).
+    QWidget* target = m_widget;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    if (&w != target)
+        return;
+    if (in)
+        GotFocus();
+    else
+        LostFocus();
+}
+
+void Control::HandleDrop(const QWidget& w, QDropEvent& event)
+{
+    DataObject data(*event.mimeData());
+    int32_t effect = 0;
+    if (event.possibleActions() & Qt::CopyAction)
+        effect |= vbDropEffectCopy;
+    if (event.possibleActions() & Qt::MoveAction)
+        effect |= vbDropEffectMove;
+    QPointF p = TwipsAt(w, event.position());
+    OLEDragDrop(data, effect, VbButtons(event.buttons()), VbShift(event.modifiers()), float(p.x()), float(p.y()));
+    event.setDropAction(effect & vbDropEffectMove ? Qt::MoveAction
+                        : effect & vbDropEffectCopy ? Qt::CopyAction
+                                                    : Qt::IgnoreAction);
+    event.accept();
 }
 
 }  // namespace vb::forms

@@ -17,6 +17,7 @@
 // cancel buttons. Click is each control's own business (the base raises it on a left-button
 // release only when the control sets ClickOnMouseUp). Values set by code raise the control's
 // events inside the setting call, as in VB.
+#include "forms/InputEvents.h"
 #include "forms/Twips.h"
 #include "vbrt/Event.h"
 #include "win32/Types.h"
@@ -32,7 +33,10 @@
 #include <memory>
 #include <optional>
 
+class QDropEvent;
 class QEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QObject;
 
 namespace vb::forms {
@@ -41,7 +45,7 @@ class DataObject;
 class FormBase;
 class ControlCollection;
 
-class Control : public std::enable_shared_from_this<Control> {
+class Control : public std::enable_shared_from_this<Control>, public InputEvents {
 public:
     Control(QWidget* widget, const QString& windowClass);
     virtual ~Control();
@@ -130,17 +134,7 @@ public:
     void Refresh();
     void ZOrder(int16_t position = 0);  // 0 to the front, 1 to the back
 
-    // --- events ---
-    Event<> Click;
-    Event<> DblClick;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseDown;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseMove;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseUp;
-    Event<int16_t& /*KeyCode*/, int16_t /*Shift*/> KeyDown;
-    Event<int16_t& /*KeyAscii*/> KeyPress;
-    Event<int16_t& /*KeyCode*/, int16_t /*Shift*/> KeyUp;
-    Event<> GotFocus;
-    Event<> LostFocus;
+    // --- events (besides the mouse, key and focus events of InputEvents) ---
     Event<DataObject& /*Data*/, int32_t& /*Effect*/, int16_t /*Button*/, int16_t /*Shift*/, float /*X*/,
           float /*Y*/>
         OLEDragDrop;
@@ -181,6 +175,15 @@ private:
     class Filter;
 
     bool HandleEvent(QObject* watched, QEvent* event);
+    // The steps of HandleEvent: which widget's input counts, and the VB events of each kind.
+    bool TakesInputFrom(const QWidget& w) const;
+    bool RepeatsLastMouseEvent(const QMouseEvent& event);
+    bool FromOtherControl(const QWidget& w, const QPoint& pos) const;
+    QPointF TwipsAt(const QWidget& w, const QPointF& pos) const;
+    bool HandleMouse(QWidget& w, const QMouseEvent& event, const Alive& alive);
+    bool HandleKeyPress(QWidget& w, const QKeyEvent& event, const Alive& alive);
+    void HandleFocus(const QWidget& w, bool in);
+    void HandleDrop(const QWidget& w, QDropEvent& event);
     QWidget* ContainerWidget();
     // Hides the window, forgets its handle and deletes it once its events are done.
     void ReleaseWindow();
@@ -199,7 +202,6 @@ private:
     bool m_visible = true;
     bool m_tabStop = true;
     bool m_clickOnMouseUp = false;
-    bool m_pressedInside = false;
     bool m_replaying = false;
     bool m_dynamic = false;  // added by Controls.Add
     int16_t m_mousePointer = 0;

@@ -298,30 +298,6 @@ void FormBase::ApplyTabOrder()
     }
 }
 
-bool FormBase::PreviewKeyDown(int16_t& keyCode, int16_t shift)
-{
-    if (!m_keyPreview)
-        return false;
-    KeyDown(keyCode, shift);
-    return keyCode == 0;
-}
-
-bool FormBase::PreviewKeyPress(int16_t& keyAscii)
-{
-    if (!m_keyPreview)
-        return false;
-    KeyPress(keyAscii);
-    return keyAscii == 0;
-}
-
-bool FormBase::PreviewKeyUp(int16_t& keyCode, int16_t shift)
-{
-    if (!m_keyPreview)
-        return false;
-    KeyUp(keyCode, shift);
-    return keyCode == 0;
-}
-
 bool FormBase::DialogKey(int key, Control* from)
 {
     auto usable = [](CommandButton* b) {
@@ -373,90 +349,46 @@ bool FormBase::HandleWindowEvent(QEvent* event)
     std::shared_ptr<FormBase> keep = weak_from_this().lock();
     if (WindowEvent(event))
         return true;
-    QWidget* w = m_window.data();
-    auto onBackground = [&](const QPoint& pos) {
-        for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
-            if (ControlOf(c))
-                return false;
-        return true;
-    };
-    auto twips = [](const QPointF& p) { return QPointF(p.x() * TwipsPerPixel, p.y() * TwipsPerPixel); };
-
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (!onBackground(me->position().toPoint()))
-            return false;
-        if (me->button() == Qt::LeftButton)
-            m_pressedInside = true;
-        QPointF p = twips(me->position());
-        MouseDown(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
-        return false;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (!onBackground(me->position().toPoint()))
-            return false;
-        bool click = me->button() == Qt::LeftButton && m_pressedInside;
-        if (me->button() == Qt::LeftButton)
-            m_pressedInside = false;
-        QPointF p = twips(me->position());
-        MouseUp(VbButton(me->button()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
-        if (click)
-            Click();
-        return false;
-    }
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (!onBackground(me->position().toPoint()))
-            return false;
-        m_pressedInside = false;
-        if (me->button() == Qt::LeftButton)
-            DblClick();
-        return false;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (!onBackground(me->position().toPoint()))
-            return false;
-        QPointF p = twips(me->position());
-        MouseMove(VbButtons(me->buttons()), VbShift(me->modifiers()), float(p.x()), float(p.y()));
+        if (OnBackground(me->position().toPoint()))
+            RaiseMouse(*me, me->position() * TwipsPerPixel, true);
         return false;
     }
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        // Only a key that reaches the window itself (no control of it has the focus); keys of
-        // controls are raised by the controls, with the window's preview first.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && focus != w)
-            return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        int16_t shift = VbShift(ke->modifiers());
-        int16_t code = VbKeyCode(*ke);
-        if (event->type() == QEvent::KeyRelease) {
-            if (code != 0 && !ke->isAutoRepeat())
-                KeyUp(code, shift);
-            return code == 0;
-        }
-        if (code != 0) {
-            KeyDown(code, shift);
-            if (code == 0)
-                return true;
-        }
-        QString text = ke->text();
-        if (!text.isEmpty() && !(ke->modifiers() & Qt::AltModifier)) {
-            int16_t ascii = static_cast<int16_t>(text.at(0).unicode());
-            KeyPress(ascii);
-            if (ascii == 0)
-                return true;
-        }
-        return DialogKey(ke->key(), nullptr);
-    }
+    case QEvent::KeyRelease: return HandleWindowKey(*static_cast<QKeyEvent*>(event));
     case QEvent::Resize: Resize(); return false;
     case QEvent::FocusIn: GotFocus(); return false;
     case QEvent::FocusOut: LostFocus(); return false;
     default: return false;
     }
+}
+
+bool FormBase::OnBackground(const QPoint& pos) const
+{
+    QWidget* w = m_window.data();
+    for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
+        if (ControlOf(c))
+            return false;
+    return true;
+}
+
+bool FormBase::HandleWindowKey(const QKeyEvent& event)
+{
+    // Only a key that reaches the window itself (no control of it has the focus); keys of
+    // controls are raised by the controls, with the window's preview first.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != m_window.data())
+        return false;
+    if (event.type() == QEvent::KeyRelease)
+        return VbKeyCode(event) == 0 || RaiseKeyUp(event, nullptr);
+    if (RaiseKeyPress(event, nullptr).eaten)
+        return true;
+    return DialogKey(event.key(), nullptr);
 }
 
 }  // namespace vb::forms

@@ -3,6 +3,7 @@
 // in twips, the font, the tab order, key preview, the default and cancel buttons, popup menus,
 // text measurement, and the window's own mouse, key and resize events.
 #include "forms/ControlCollection.h"
+#include "forms/InputEvents.h"
 #include "forms/Twips.h"
 #include "vbrt/Event.h"
 #include "win32/Types.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
 
 namespace vb::forms {
 
@@ -28,7 +30,7 @@ class Menu;
 
 // A window held by std::shared_ptr stays alive while its own handlers run (as a VB object does
 // while one of its event procedures runs), even when they drop the last reference to it.
-class FormBase : public std::enable_shared_from_this<FormBase> {
+class FormBase : public std::enable_shared_from_this<FormBase>, public InputEvents {
 public:
     virtual ~FormBase();
     FormBase(const FormBase&) = delete;
@@ -100,18 +102,8 @@ public:
     void PopupMenu(Menu& menu, int16_t flags = 0, std::optional<float> x = {}, std::optional<float> y = {},
                    Menu* defaultItem = nullptr);
 
-    // --- events of the window itself ---
-    Event<> Click;
-    Event<> DblClick;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseDown;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseMove;
-    Event<int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/> MouseUp;
-    Event<int16_t& /*KeyCode*/, int16_t /*Shift*/> KeyDown;
-    Event<int16_t& /*KeyAscii*/> KeyPress;
-    Event<int16_t& /*KeyCode*/, int16_t /*Shift*/> KeyUp;
+    // --- events of the window itself (besides the mouse, key and focus events of InputEvents) ---
     Event<> Resize;
-    Event<> GotFocus;
-    Event<> LostFocus;
 
 protected:
     explicit FormBase(const QString& windowClass);
@@ -143,12 +135,11 @@ private:
     void ControlRemoved(Control& c);
     void MoveInTabOrder(Control& c, int16_t index);
     void ApplyTabOrder();
-    // Key handling shared by the window and its controls. Returns true when the key is eaten.
-    bool PreviewKeyDown(int16_t& keyCode, int16_t shift);
-    bool PreviewKeyPress(int16_t& keyAscii);
-    bool PreviewKeyUp(int16_t& keyCode, int16_t shift);
     bool DialogKey(int key, Control* from);
     bool HandleWindowEvent(QEvent* event);
+    // Whether a point of the client area lies on the window itself rather than on a control.
+    bool OnBackground(const QPoint& pos) const;
+    bool HandleWindowKey(const QKeyEvent& event);
     void SetDefaultButton(CommandButton* b, bool on);
     void SetCancelButton(CommandButton* b, bool on);
 
@@ -159,7 +150,6 @@ private:
     CommandButton* m_defaultButton = nullptr;
     CommandButton* m_cancelButton = nullptr;
     bool m_keyPreview = false;
-    bool m_pressedInside = false;
     int16_t m_mousePointer = 0;
     QCursor m_mouseIcon;
     QString m_tag;

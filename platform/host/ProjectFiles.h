@@ -53,6 +53,11 @@ private:
                                                   const MemberErrorHandler& onMemberError);
     static std::shared_ptr<HostVBProject> LoadFolder(const std::shared_ptr<HostVBE>& vbe, const QString& path,
                                                      const MemberErrorHandler& onMemberError);
+    // A member of a project file that is no module (a resource file, a related document) is
+    // only its file; the others are loaded as components.
+    static std::shared_ptr<HostVBComponent> LoadMember(const std::shared_ptr<HostVBProject>& project,
+                                                       const QString& projectPath, const QString& resolved,
+                                                       vbide::vbext_ComponentType type, const QString& name);
     static QByteArray ReadFile(const QString& path);
     static QString Resolve(const QString& baseDir, QString relative);
     static void WriteAtomically(const QString& path, const QByteArray& bytes);
