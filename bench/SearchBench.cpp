@@ -409,6 +409,7 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     if (qEnvironmentVariableIsEmpty("TROVEX_REGISTRY"))
         qputenv("TROVEX_REGISTRY", (scratch.path() + "/registry.db").toUtf8());
+    vb::UseUnixEventDispatcher();
     QApplication app(argc, argv);
     Options o = ParseOptions(app.arguments());
     if (o.compare && o.exportDir.isEmpty())

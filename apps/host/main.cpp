@@ -2,6 +2,7 @@
 #include "apps/host/Ide.h"
 #include "apps/host/IdeOptions.h"
 #include "apps/host/MainFrame.h"
+#include "vbrt/DoEvents.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(ide::IdeOptions::Usage()), stdout);
         return 0;
     }
+    vb::UseUnixEventDispatcher();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Trovex IDE"));
     app.setQuitOnLastWindowClosed(false);

@@ -16,6 +16,10 @@ int main(int argc, char** argv)
     qputenv("TROVEX_TEST_DIR", tmp.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("TROVEX_REGISTRY"))
         qputenv("TROVEX_REGISTRY", (tmp.path() + "/registry.db").toUtf8());
+    // Qt's own Unix event dispatcher, as the stand-in IDE chooses (vb::UseUnixEventDispatcher);
+    // written here because not every test program links the VB runtime.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

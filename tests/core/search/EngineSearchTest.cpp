@@ -9,6 +9,10 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace enginetest {
 namespace {
@@ -386,6 +390,29 @@ TEST_F(EngineSearch, CancellingThroughTheMessageLoopAfterTheThirdMatchKeepsThree
     ASSERT_EQ(RunTask(1), 0);
     EXPECT_EQ(results->Count(), 5);
     EXPECT_FALSE(task->mblnCancel);
+}
+
+TEST_F(EngineSearch, ATimerThatFallsDueDuringTheSearchFiresAtTheNextYield)
+{
+    auto p = AddProject("Project1");
+    auto m = AddModule(p, "Module1", {"abc", "abc", "abc", "abc"});
+    Select(m, 1, 1, 1, 1);
+    Condition("abc", gsCommon, gsCurModule);
+    // A timer of the host, started at the first match's progress, whose handler outlasts it.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    int progress = 0, firedAfterProgress = -1;
+    QObject::connect(&timer, &QTimer::timeout, [&] { firedAfterProgress = progress; });
+    auto c = task->OnProgress.Connect([&](bool&) {
+        if (++progress == 1) {
+            timer.start(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    ASSERT_EQ(RunTask(1), 0);
+    EXPECT_EQ(progress, 4);
+    EXPECT_EQ(firedAfterProgress, 1) << "fired by the yield after the second match";
 }
 
 struct FailureCase {

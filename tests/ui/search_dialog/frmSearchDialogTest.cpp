@@ -13,6 +13,11 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QWindow>
+
+#if __has_include(<qpa/qwindowsysteminterface.h>)
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <algorithm>
 
@@ -293,6 +298,45 @@ TEST_F(SearchDialogTest, WhileASearchRunsOnlyCancelIsEnabled)
     EXPECT_TRUE(dialog.cmdSearch->Enabled());
     EXPECT_TRUE(dialog.frameArea->Enabled());
     EXPECT_EQ(dialog.lblCurModule->Caption(), QString());
+}
+
+TEST_F(SearchDialogTest, AClickOnCancelWhileASearchRunsIsTakenAtTheNextYield)
+{
+#if __has_include(<qpa/qwindowsysteminterface.h>)
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines << QStringLiteral("x = apple + %1").arg(i);
+    auto m = AddModule(lines, u"Fruit"_s);
+    Select(m, 1, 1, 1, 1);
+    gobjSetting->mstrSearchStr = u"apple"_s;
+    Show();
+    pages->AddNewPage();
+    gobjSetting->menumSearchTo = 1;
+    auto page = pages->ActivePage();
+    // After the third match the user clicks Cancel: the window system queues the click, and
+    // the search reads it when it next yields.
+    auto watch = page->mcolResult->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) {
+        if (page->mcolResult->Count() != 3)
+            return;
+        QWidget* button = dialog.cmdCancel->Button();
+        ASSERT_TRUE(button->isVisible());
+        const QPoint inside(6, button->height() / 2);
+        QWindow* window = button->window()->windowHandle();
+        const QPointF at = button->mapTo(button->window(), inside);
+        const QPointF global = button->mapToGlobal(inside);
+        QWindowSystemInterface::handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonRelease);
+    });
+    Click(dialog.cmdSearch->Button());
+    EXPECT_EQ(page->mcolResult->Count(), 3);
+    EXPECT_EQ(Boxes(), 0) << ShownBoxes();  // the cancel error is not shown
+    EXPECT_FALSE(dialog.cmdCancel->Visible());
+    EXPECT_TRUE(dialog.cmdSearch->Enabled());
+#else
+    GTEST_SKIP() << "needs Qt's window-system interface header";
+#endif
 }
 
 TEST_F(SearchDialogTest, AutoHideFollowsTheOption)
