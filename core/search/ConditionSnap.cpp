@@ -90,13 +90,7 @@ void ConditionSnap::TakeSnap()
     mstrProjectName = project ? project->Name() : QString();
 
     GlobalSetting& setting = vb::Obj(gobjSetting);
-    mstrSearchStr = setting.mstrSearchStr;
-    menumArea = setting.menumArea;
-    menumMode = setting.menumMode;
-    mblnMatchCase = setting.mblnMatchCase;
-    menumIgnoreComment = setting.menumIgnoreComment;
-    mblnWholeWord = setting.mblnWholeWord;
-    mblnRegSingleLine = setting.mblnRegSingleLine;
+    CopyCondition(setting);
 
     vb::Obj(mobjPosInfo).GetSelInfo(menumArea);
 
@@ -123,41 +117,6 @@ void ConditionSnap::Setup(const std::shared_ptr<Page>& page)
 void ConditionSnap::TearDown()
 {
     mobjParent.reset();
-}
-
-QString ConditionSnap::SearchStr()
-{
-    return mstrSearchStr;
-}
-
-gsArea ConditionSnap::Area()
-{
-    return menumArea;
-}
-
-gsMode ConditionSnap::Mode()
-{
-    return menumMode;
-}
-
-bool ConditionSnap::MatchCase()
-{
-    return mblnMatchCase;
-}
-
-gsCommentStat ConditionSnap::IgnoreComment()
-{
-    return menumIgnoreComment;
-}
-
-bool ConditionSnap::WholeWord()
-{
-    return mblnWholeWord;
-}
-
-bool ConditionSnap::RegSingleLine()
-{
-    return mblnRegSingleLine;
 }
 
 QString ConditionSnap::ReplaceStr()

@@ -2,8 +2,8 @@
 // The search condition of one result page, frozen by TakeSnap when a new search starts, so
 // that the page can repeat that search and describe it whatever the user has changed since.
 // Only the replace text is not frozen: ReplaceStr reads the live one of the settings object.
+#include "core/support/CondInfoFields.h"
 #include "core/support/Enums.h"
-#include "core/support/ICondInfo.h"
 #include "core/support/ObjStat.h"
 
 #include <QString>
@@ -13,7 +13,7 @@
 class Page;
 class PositionInfo;
 
-class ConditionSnap : public ICondInfo {
+class ConditionSnap : public CondInfoFields {
     ObjStatEntry mobjStat{"ConditionSnap"};
 
 public:
@@ -43,27 +43,14 @@ public:
     void Setup(const std::shared_ptr<Page>& page);
     void TearDown();
 
-    // The frozen condition.
-    QString SearchStr() override;
-    gsArea Area() override;
-    gsMode Mode() override;
-    bool MatchCase() override;
-    gsCommentStat IgnoreComment() override;
-    bool WholeWord() override;
-    bool RegSingleLine() override;
+    // The frozen condition: the search text, area, mode and flags as CondInfoFields answers
+    // them from the copy, the replace text live.
     QString ReplaceStr() override;
     std::shared_ptr<PositionInfo> PosInfo() override;
 
 private:
     QString AreaDescription();
 
-    QString mstrSearchStr;
-    gsArea menumArea = gsCurModule;
-    gsMode menumMode = gsCommon;
-    bool mblnMatchCase = false;
-    gsCommentStat menumIgnoreComment = gsIncludeComment;
-    bool mblnWholeWord = false;
-    bool mblnRegSingleLine = false;
     QString mstrProjectName;
     std::weak_ptr<Page> mobjParent;
 };

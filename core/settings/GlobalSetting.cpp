@@ -152,41 +152,6 @@ void GlobalSetting::SetXSL(const QString& value)
     PropertyChange.Raise(QStringLiteral("XSL"));
 }
 
-QString GlobalSetting::SearchStr()
-{
-    return mstrSearchStr;
-}
-
-gsArea GlobalSetting::Area()
-{
-    return menumArea;
-}
-
-gsMode GlobalSetting::Mode()
-{
-    return menumMode;
-}
-
-bool GlobalSetting::MatchCase()
-{
-    return mblnMatchCase;
-}
-
-gsCommentStat GlobalSetting::IgnoreComment()
-{
-    return menumIgnoreComment;
-}
-
-bool GlobalSetting::WholeWord()
-{
-    return mblnWholeWord;
-}
-
-bool GlobalSetting::RegSingleLine()
-{
-    return mblnRegSingleLine;
-}
-
 QString GlobalSetting::ReplaceStr()
 {
     return mstrReplaceStr;

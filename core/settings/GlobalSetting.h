@@ -4,8 +4,8 @@
 // (application "Trovex插件", section "Settings"): Load once at start-up, Save once at
 // shut-down, with events that let other objects keep their own keys in the same section.
 #include "core/settings/SettingEnums.h"
+#include "core/support/CondInfoFields.h"
 #include "core/support/Enums.h"
-#include "core/support/ICondInfo.h"
 #include "core/support/ObjStat.h"
 #include "vbrt/Event.h"
 
@@ -17,7 +17,7 @@
 class PositionInfo;
 class StringCollection;
 
-class GlobalSetting : public ICondInfo {
+class GlobalSetting : public CondInfoFields {
     ObjStatEntry mobjStat{"GlobalSetting"};
 
 public:
@@ -35,17 +35,17 @@ public:
     int16_t mintRelativeLineCount = 0;
     std::shared_ptr<StringCollection> mcolSearchHistory;
     std::shared_ptr<StringCollection> mcolReplaceHistory;
-    QString mstrSearchStr;
+    using CondInfoFields::mstrSearchStr;
     QString mstrReplaceStr;
-    gsArea menumArea = gsCurModule;
-    gsMode menumMode = gsCommon;
-    bool mblnMatchCase = false;
-    bool mblnRegSingleLine = false;
-    gsCommentStat menumIgnoreComment = gsIncludeComment;
-    bool mblnWholeWord = false;
-    int32_t menumAutoHideSearchDlg = 0;  // AutoHideSearchDlg
-    int32_t menumDefaultSearchTo = 0;    // SearchTo
-    int32_t menumSearchTo = 0;           // SearchTo, but stLastChoice
+    using CondInfoFields::menumArea;
+    using CondInfoFields::menumMode;
+    using CondInfoFields::mblnMatchCase;
+    using CondInfoFields::mblnRegSingleLine;
+    using CondInfoFields::menumIgnoreComment;
+    using CondInfoFields::mblnWholeWord;
+    int32_t menumAutoHideSearchDlg = 0;  // 0 when a task begins, 1 when it ends, 2 never
+    int32_t menumDefaultSearchTo = 0;    // 0 new tab, 1 current tab, 2 as last time
+    int32_t menumSearchTo = 0;           // 0 new tab, 1 current tab
     bool mblnMaximizeWhenLocate = false;
 
     // Always 12.
@@ -70,14 +70,8 @@ public:
     vb::Event<QString /*appname*/, QString /*section*/> LoadSetting;
     vb::Event<QString /*PropName*/> PropertyChange;
 
-    // The live condition.
-    QString SearchStr() override;
-    gsArea Area() override;
-    gsMode Mode() override;
-    bool MatchCase() override;
-    gsCommentStat IgnoreComment() override;
-    bool WholeWord() override;
-    bool RegSingleLine() override;
+    // The live condition (the search text, area, mode and flags are answered by
+    // CondInfoFields from the fields above).
     QString ReplaceStr() override;
     // The area's range, taken from the host's active code pane at every read; the same object
     // every time.

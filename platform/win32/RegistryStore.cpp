@@ -216,6 +216,68 @@ LONG HasSubKeys(sqlite3* db, RegistryStore::KeyId key, bool& has)
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? ERROR_SUCCESS : FromSqlite(rc);
 }
 
+// The step of a statement that reads one row about `key`: success on a row; `missing` when
+// there is none and the key exists (ERROR_KEY_DELETED when it is gone); else the failure.
+LONG RowOf(sqlite3* db, int rc, RegistryStore::KeyId key, LONG missing)
+{
+    if (rc == SQLITE_DONE) {
+        const LONG e = KeyRowExists(db, key);
+        return e ? e : missing;
+    }
+    return rc == SQLITE_ROW ? ERROR_SUCCESS : FromSqlite(rc);
+}
+
+// A value from the row of a statement: its type in column `typeColumn`, its data in the next.
+void ReadValue(const Stmt& s, int typeColumn, RegistryStore::Value& value)
+{
+    value.type = static_cast<DWORD>(s.i64(typeColumn));
+    value.text.clear();
+    value.bytes.clear();
+    if (IsText(value.type))
+        value.text = s.text(typeColumn + 1);
+    else
+        value.bytes = s.blob(typeColumn + 1);
+}
+
+// The subkey of `parent` named `part` (in any case): SQLITE_ROW with its id in `child`,
+// SQLITE_DONE when there is none, else the failure.
+int FindChild(sqlite3* db, RegistryStore::KeyId parent, const QString& part, RegistryStore::KeyId& child)
+{
+    Stmt s(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
+    s.bind(1, parent).bind(2, Fold(part));
+    const int rc = s.step();
+    if (rc == SQLITE_ROW)
+        child = s.i64(0);
+    return rc;
+}
+
+// The first column of every row that `sql` selects for `key` (bound to its one parameter).
+QStringList Texts(sqlite3* db, const char* sql, RegistryStore::KeyId key)
+{
+    QStringList texts;
+    Stmt s(db, sql);
+    s.bind(1, key);
+    while (s.step() == SQLITE_ROW)
+        texts.append(s.text(0));
+    return texts;
+}
+
+// Writes a value, creating the key path as needed. Another process may delete the key between
+// its creation and the write: then it tries once more.
+bool CreateAndSet(RegistryStore& store, RegistryStore::KeyId root, const QString& path, const QString& name,
+                  const RegistryStore::Value& value)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RegistryStore::KeyId id = 0;
+        if (store.Create(root, path, id) != ERROR_SUCCESS)
+            return false;
+        const LONG e = store.Set(id, name, value);
+        if (e != ERROR_KEY_DELETED)
+            return e == ERROR_SUCCESS;
+    }
+    return false;
+}
+
 // Deletes every key below `key` and every value of `key` and below; with `self`, the key too.
 LONG DeleteBelow(sqlite3* db, RegistryStore::KeyId key, bool self)
 {
@@ -370,14 +432,11 @@ LONG RegistryStore::Resolve(KeyId parent, const QString& path, KeyId& result, bo
             return e;
     KeyId id = parent;
     for (const QString& part : parts) {
-        Stmt s(m_db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
-        s.bind(1, id).bind(2, Fold(part));
-        const int rc = s.step();
+        const int rc = FindChild(m_db, id, part, id);
         if (rc == SQLITE_DONE)
             return ERROR_FILE_NOT_FOUND;
         if (rc != SQLITE_ROW)
             return FromSqlite(rc);
-        id = s.i64(0);
     }
     result = id;
     return ERROR_SUCCESS;
@@ -409,13 +468,9 @@ LONG RegistryStore::Create(KeyId parent, const QString& path, KeyId& result, boo
     KeyId id = parent;
     bool made = false;
     for (const QString& part : parts) {
-        Stmt find(m_db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
-        find.bind(1, id).bind(2, Fold(part));
-        const int rc = find.step();
-        if (rc == SQLITE_ROW) {
-            id = find.i64(0);
+        const int rc = FindChild(m_db, id, part, id);
+        if (rc == SQLITE_ROW)
             continue;
-        }
         if (rc != SQLITE_DONE)
             return FromSqlite(rc);
         Stmt add(m_db, "INSERT INTO keys(parent, name, fold, mtime) VALUES(?, ?, ?, ?)");
@@ -451,20 +506,9 @@ LONG RegistryStore::Query(KeyId key, const QString& name, Value& value)
         return e;
     Stmt s(m_db, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
     s.bind(1, key).bind(2, Fold(name));
-    const int rc = s.step();
-    if (rc == SQLITE_DONE) {
-        const LONG e = KeyRowExists(m_db, key);
-        return e ? e : ERROR_FILE_NOT_FOUND;
-    }
-    if (rc != SQLITE_ROW)
-        return FromSqlite(rc);
-    value.type = static_cast<DWORD>(s.i64(0));
-    value.text.clear();
-    value.bytes.clear();
-    if (IsText(value.type))
-        value.text = s.text(1);
-    else
-        value.bytes = s.blob(1);
+    if (LONG e = RowOf(m_db, s.step(), key, ERROR_FILE_NOT_FOUND))
+        return e;
+    ReadValue(s, 0, value);
     return ERROR_SUCCESS;
 }
 
@@ -590,13 +634,8 @@ LONG RegistryStore::EnumKey(KeyId key, DWORD index, QString& name, FILETIME* las
         return e;
     Stmt s(m_db, "SELECT name, mtime FROM keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
     s.bind(1, key).bind(2, int64_t{index});
-    const int rc = s.step();
-    if (rc == SQLITE_DONE) {
-        const LONG e = KeyRowExists(m_db, key);
-        return e ? e : ERROR_NO_MORE_ITEMS;
-    }
-    if (rc != SQLITE_ROW)
-        return FromSqlite(rc);
+    if (LONG e = RowOf(m_db, s.step(), key, ERROR_NO_MORE_ITEMS))
+        return e;
     name = s.text(0);
     if (lastWrite)
         *lastWrite = ToFileTime(s.i64(1));
@@ -610,21 +649,10 @@ LONG RegistryStore::EnumValue(KeyId key, DWORD index, QString& name, Value& valu
         return e;
     Stmt s(m_db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY rowid LIMIT 1 OFFSET ?");
     s.bind(1, key).bind(2, int64_t{index});
-    const int rc = s.step();
-    if (rc == SQLITE_DONE) {
-        const LONG e = KeyRowExists(m_db, key);
-        return e ? e : ERROR_NO_MORE_ITEMS;
-    }
-    if (rc != SQLITE_ROW)
-        return FromSqlite(rc);
+    if (LONG e = RowOf(m_db, s.step(), key, ERROR_NO_MORE_ITEMS))
+        return e;
     name = s.text(0);
-    value.type = static_cast<DWORD>(s.i64(1));
-    value.text.clear();
-    value.bytes.clear();
-    if (IsText(value.type))
-        value.text = s.text(2);
-    else
-        value.bytes = s.blob(2);
+    ReadValue(s, 1, value);
     return ERROR_SUCCESS;
 }
 
@@ -667,16 +695,7 @@ bool RegistryStore::SetString(HKEY root, const QString& path, const QString& nam
     Value v;
     v.type = type;
     v.text = value;
-    // Another process may delete the key between its creation and the write: try once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        KeyId id = 0;
-        if (Create(r, path, id) != ERROR_SUCCESS)
-            return false;
-        const LONG e = Set(id, name, v);
-        if (e != ERROR_KEY_DELETED)
-            return e == ERROR_SUCCESS;
-    }
-    return false;
+    return CreateAndSet(*this, r, path, name, v);
 }
 
 std::optional<DWORD> RegistryStore::GetDword(HKEY root, const QString& path, const QString& name)
@@ -700,15 +719,7 @@ bool RegistryStore::SetDword(HKEY root, const QString& path, const QString& name
     v.type = REG_DWORD;
     const char b[4] = {char(value & 0xff), char(value >> 8 & 0xff), char(value >> 16 & 0xff), char(value >> 24 & 0xff)};
     v.bytes = QByteArray(b, 4);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        KeyId id = 0;
-        if (Create(r, path, id) != ERROR_SUCCESS)
-            return false;
-        const LONG e = Set(id, name, v);
-        if (e != ERROR_KEY_DELETED)
-            return e == ERROR_SUCCESS;
-    }
-    return false;
+    return CreateAndSet(*this, r, path, name, v);
 }
 
 bool RegistryStore::DeleteValue(HKEY root, const QString& path, const QString& name)
@@ -724,34 +735,24 @@ bool RegistryStore::DeleteKeyTree(HKEY root, const QString& path)
     return r && !path.isEmpty() && RemoveTree(r, path) == ERROR_SUCCESS;
 }
 
-QStringList RegistryStore::SubKeys(HKEY root, const QString& path)
+QStringList RegistryStore::NamesBelow(HKEY root, const QString& path, const char* sql)
 {
     std::lock_guard lock(m_mutex);
-    QStringList names;
     const KeyId r = RootId(root);
     KeyId id = 0;
     if (!r || Open(r, path, id) != ERROR_SUCCESS)
-        return names;
-    Stmt s(m_db, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
-    s.bind(1, id);
-    while (s.step() == SQLITE_ROW)
-        names.append(s.text(0));
-    return names;
+        return {};
+    return Texts(m_db, sql, id);
+}
+
+QStringList RegistryStore::SubKeys(HKEY root, const QString& path)
+{
+    return NamesBelow(root, path, "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
 }
 
 QStringList RegistryStore::ValueNames(HKEY root, const QString& path)
 {
-    std::lock_guard lock(m_mutex);
-    QStringList names;
-    const KeyId r = RootId(root);
-    KeyId id = 0;
-    if (!r || Open(r, path, id) != ERROR_SUCCESS)
-        return names;
-    Stmt s(m_db, "SELECT name FROM vals WHERE key = ? ORDER BY rowid");
-    s.bind(1, id);
-    while (s.step() == SQLITE_ROW)
-        names.append(s.text(0));
-    return names;
+    return NamesBelow(root, path, "SELECT name FROM vals WHERE key = ? ORDER BY rowid");
 }
 
 }  // namespace win32

@@ -125,6 +125,8 @@ private:
     LONG InWriteTx(const std::function<LONG()>& body);
     void Close();
     LONG Resolve(KeyId parent, const QString& path, KeyId& result, bool mustExist = true);
+    // The first column of what `sql` selects for the key at `path` (empty when it is missing).
+    QStringList NamesBelow(HKEY root, const QString& path, const char* sql);
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
