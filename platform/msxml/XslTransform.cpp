@@ -107,8 +107,6 @@ void StartBelowRoot(xmlDocPtr sheet)
     xmlAddChild(root, tmpl);
 }
 
-using StylePtr = std::unique_ptr<xsltStylesheet, FreeStyle>;
-
 // What every transformation shares, set up once: the security preferences (a rendering never
 // writes files or reaches the network) and msxsl:node-set, which libxslt finds among the
 // functions of its extension modules.
@@ -132,10 +130,10 @@ const QString kNoDocumentElement = QStringLiteral(
     "The stylesheet does not contain a document element. The stylesheet may be empty, "
     "or it may not be a well-formed XML document.");
 
-// Compiles the sheet as it is now, taking over `sheetDoc` (a document of its own, changed by
-// the compilation). Nothing is kept from one transformation to the next: a sheet that
-// includes or imports other files sees them as they are at this moment.
-StylePtr Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
+using StyleRef = std::shared_ptr<xsltStylesheet>;
+
+// Compiles the sheet held by `sheetDoc`, taking it over (the compilation changes it).
+StyleRef Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
 {
     if (!xmlDocGetRootElement(sheetDoc.get()))
         Fail(kNoDocumentElement);
@@ -146,7 +144,7 @@ StylePtr Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
     if (!parsed)
         Fail(QStringLiteral("The style sheet is not a valid XSL style sheet.") + Details(sink));
     sheetDoc.release();  // the style sheet owns it now
-    StylePtr style(parsed);
+    StyleRef style(parsed, FreeStyle());
     // An instruction the processor does not know is only a warning to it, yet makes the
     // sheet unusable: it is refused like any other compilation error.
     if (style->errors > 0 || (style->warnings > 0 && sink.Messages().contains(QLatin1String("compilation error"))))
@@ -154,11 +152,9 @@ StylePtr Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
     return style;
 }
 
-// Transforms `source` with the sheet held by `sheetDoc`, which it takes over.
-QString Transform(xmlNodePtr source, DocPtr sheetDoc, ErrorSink& sink)
+// Transforms `source` with the compiled sheet `style`.
+QString Apply(xmlNodePtr source, xsltStylesheetPtr style, ErrorSink& sink)
 {
-    const StylePtr compiled = Compile(std::move(sheetDoc), source->type != XML_DOCUMENT_NODE, sink);
-    xsltStylesheetPtr style = compiled.get();
     DocPtr input = CopyToDocument(source);
     if (!input)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
@@ -206,6 +202,82 @@ QString Transform(xmlNodePtr source, DocPtr sheetDoc, ErrorSink& sink)
     return text;
 }
 
+// Compiles the sheet as it is now and transforms `source` with it, taking over `sheetDoc`.
+// Nothing is kept: a sheet that includes or imports other files sees them as they are.
+QString Transform(xmlNodePtr source, DocPtr sheetDoc, ErrorSink& sink)
+{
+    const StyleRef style = Compile(std::move(sheetDoc), source->type != XML_DOCUMENT_NODE, sink);
+    return Apply(source, style.get(), sink);
+}
+
+// Whether `value` (an attribute value, where XPath expressions stand) may call document().
+// A string that merely holds the word counts too: that only costs a compilation.
+bool MayCallDocument(const xmlChar* value)
+{
+    static const char kName[] = "document";
+    for (const xmlChar* at = value; (at = xmlStrstr(at, BAD_CAST kName)) != nullptr;) {
+        at += sizeof kName - 1;
+        const xmlChar* next = at;
+        while (*next == ' ' || *next == '\t' || *next == '\r' || *next == '\n')
+            ++next;
+        if (*next == '(')
+            return true;
+    }
+    return false;
+}
+
+// Whether what the sheet of `doc` does follows from its text alone, so that its compilation
+// may serve a later rendering of the same text: it includes and imports no other sheet,
+// reads no other document (document()), has no document type (whose entities may come from
+// files) and no XInclude element.
+bool FollowsFromTextAlone(xmlDocPtr doc)
+{
+    if (doc->intSubset || doc->extSubset)
+        return false;
+    for (xmlNodePtr n = doc->children; n;) {
+        if (n->type == XML_DTD_NODE || n->type == XML_ENTITY_REF_NODE || n->type == XML_XINCLUDE_START)
+            return false;
+        if (n->type == XML_ELEMENT_NODE) {
+            if (IsXslElement(n, "include") || IsXslElement(n, "import"))
+                return false;
+            if (n->ns && n->ns->href && xmlStrstr(n->ns->href, BAD_CAST "XInclude"))
+                return false;
+            for (xmlAttrPtr a = n->properties; a; a = a->next)
+                for (xmlNodePtr v = a->children; v; v = v->next)
+                    if (v->content && MayCallDocument(v->content))
+                        return false;
+        }
+        // Depth first through the whole tree.
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && !n->next)
+            n = n->parent == reinterpret_cast<xmlNodePtr>(doc) ? nullptr : n->parent;
+        if (n)
+            n = n->next;
+    }
+    return true;
+}
+
+// The sheet compiled from the text rendered last, kept for the renderings of the same text
+// that follow: a search renders every match with one text. Only a sheet whose result follows
+// from its text alone is kept; the text is still parsed at every rendering.
+struct CompiledText {
+    QString text;
+    bool startBelowRoot = false;
+    StyleRef style;
+    // What the compilation reported: part of the details of a later failing transformation,
+    // as it would be after a compilation of its own.
+    QString messages;
+};
+
+CompiledText& LastCompiled()
+{
+    static CompiledText kept;
+    return kept;
+}
+
 }  // namespace
 
 QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
@@ -231,6 +303,20 @@ QString XslTransformText(xmlNodePtr source, const QString& sheetText)
     }
     if (!sheetDoc)
         Fail(kNoDocumentElement);
+
+    const bool startBelowRoot = source->type != XML_DOCUMENT_NODE;
+    ErrorSink sink;
+    CompiledText& last = LastCompiled();
+    if (last.style && last.startBelowRoot == startBelowRoot && last.text == sheetText) {
+        sheetDoc.reset();
+        // Held here, so that nothing done meanwhile frees it under the transformation.
+        const StyleRef style = last.style;
+        if (!last.messages.isEmpty())
+            sink.Add(last.messages);
+        return Apply(source, style.get(), sink);
+    }
+
+    const bool keep = FollowsFromTextAlone(sheetDoc.get());
     for (xmlNodePtr c = sheetDoc->children; c;) {
         xmlNodePtr next = c->next;
         if (c->type == XML_DTD_NODE) {
@@ -243,8 +329,14 @@ QString XslTransformText(xmlNodePtr source, const QString& sheetText)
         xmlFree(const_cast<xmlChar*>(sheetDoc->encoding));
         sheetDoc->encoding = nullptr;
     }
-    ErrorSink sink;
-    return Transform(source, std::move(sheetDoc), sink);
+    const StyleRef style = Compile(std::move(sheetDoc), startBelowRoot, sink);
+    if (keep) {
+        last.text = sheetText;
+        last.startBelowRoot = startBelowRoot;
+        last.style = style;
+        last.messages = sink.Messages();
+    }
+    return Apply(source, style.get(), sink);
 }
 
 }  // namespace msxml
