@@ -84,58 +84,9 @@ void CommonDialog::ShowSave()
 
 void CommonDialog::Show(bool save)
 {
-    const QStringList filters = NameFilters(m_filter);
-    std::optional<QString> chosen;
     int16_t chosenFilter = m_filterIndex;
-
-    if (CommonDialogSeam::Active()) {
-        CommonDialogSeam::Dialog shown{save ? CommonDialogSeam::Kind::Save : CommonDialogSeam::Kind::Open,
-                                       m_dialogTitle,
-                                       m_filter,
-                                       m_filterIndex,
-                                       m_fileName,
-                                       m_defaultExt,
-                                       m_initDir,
-                                       m_flags};
-        CommonDialogSeam::Answer answer = CommonDialogSeam::Take(shown);
-        if (!answer.cancel) {
-            chosen = WithDefaultExt(answer.fileName, m_defaultExt);
-            if (answer.filterIndex > 0)
-                chosenFilter = answer.filterIndex;
-        }
-    } else {
-        QWidget* owner = Parent() ? Parent()->Widget() : QApplication::activeWindow();
-        QPointer<QFileDialog> dialog = new QFileDialog(owner);
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->setWindowTitle(m_dialogTitle.isEmpty() ? (save ? u"Save As"_s : u"Open"_s) : m_dialogTitle);
-        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog->setFileMode(save || !(m_flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
-                                                                      : QFileDialog::ExistingFile);
-        if (save && !(m_flags & cdlOFNOverwritePrompt))
-            dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!filters.isEmpty()) {
-            dialog->setNameFilters(filters);
-            const int index = std::clamp<int>(m_filterIndex, 1, static_cast<int>(filters.size())) - 1;
-            dialog->selectNameFilter(filters[index]);
-        }
-        dialog->setDefaultSuffix(StripDots(m_defaultExt));
-        QFileInfo current(m_fileName);
-        if (!m_initDir.isEmpty())
-            dialog->setDirectory(m_initDir);
-        else if (!m_fileName.isEmpty() && current.dir().exists() && m_fileName.contains(u'/'))
-            dialog->setDirectory(current.absolutePath());
-        if (!m_fileName.isEmpty())
-            dialog->selectFile(current.fileName());
-        const int result = dialog->exec();
-        if (dialog && result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            chosen = dialog->selectedFiles().first();
-            const int index = static_cast<int>(filters.indexOf(dialog->selectedNameFilter()));
-            if (index >= 0)
-                chosenFilter = static_cast<int16_t>(index + 1);
-        }
-        delete dialog.data();
-    }
-
+    const std::optional<QString> chosen = CommonDialogSeam::Active() ? AskSeam(save, chosenFilter)
+                                                                     : AskUser(save, chosenFilter);
     if (!chosen) {
         if (m_cancelError)
             RaiseRuntime(rt::CancelSelected);
@@ -143,6 +94,61 @@ void CommonDialog::Show(bool save)
     }
     m_fileName = *chosen;
     m_filterIndex = chosenFilter;
+}
+
+std::optional<QString> CommonDialog::AskSeam(bool save, int16_t& chosenFilter) const
+{
+    CommonDialogSeam::Dialog shown{save ? CommonDialogSeam::Kind::Save : CommonDialogSeam::Kind::Open,
+                                   m_dialogTitle,
+                                   m_filter,
+                                   m_filterIndex,
+                                   m_fileName,
+                                   m_defaultExt,
+                                   m_initDir,
+                                   m_flags};
+    CommonDialogSeam::Answer answer = CommonDialogSeam::Take(shown);
+    if (answer.cancel)
+        return std::nullopt;
+    if (answer.filterIndex > 0)
+        chosenFilter = answer.filterIndex;
+    return WithDefaultExt(answer.fileName, m_defaultExt);
+}
+
+std::optional<QString> CommonDialog::AskUser(bool save, int16_t& chosenFilter)
+{
+    const QStringList filters = NameFilters(m_filter);
+    std::optional<QString> chosen;
+    QWidget* owner = Parent() ? Parent()->Widget() : QApplication::activeWindow();
+    QPointer<QFileDialog> dialog = new QFileDialog(owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowTitle(m_dialogTitle.isEmpty() ? (save ? u"Save As"_s : u"Open"_s) : m_dialogTitle);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save || !(m_flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
+                                                                  : QFileDialog::ExistingFile);
+    if (save && !(m_flags & cdlOFNOverwritePrompt))
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        const int index = std::clamp<int>(m_filterIndex, 1, static_cast<int>(filters.size())) - 1;
+        dialog->selectNameFilter(filters[index]);
+    }
+    dialog->setDefaultSuffix(StripDots(m_defaultExt));
+    QFileInfo current(m_fileName);
+    if (!m_initDir.isEmpty())
+        dialog->setDirectory(m_initDir);
+    else if (!m_fileName.isEmpty() && current.dir().exists() && m_fileName.contains(u'/'))
+        dialog->setDirectory(current.absolutePath());
+    if (!m_fileName.isEmpty())
+        dialog->selectFile(current.fileName());
+    const int result = dialog->exec();
+    if (dialog && result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        chosen = dialog->selectedFiles().first();
+        const int index = static_cast<int>(filters.indexOf(dialog->selectedNameFilter()));
+        if (index >= 0)
+            chosenFilter = static_cast<int16_t>(index + 1);
+    }
+    delete dialog.data();
+    return chosen;
 }
 
 }  // namespace vb::forms

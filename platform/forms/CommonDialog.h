@@ -13,6 +13,7 @@
 #include "forms/Control.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vb::forms {
 
@@ -59,6 +60,10 @@ public:
 
 private:
     void Show(bool save);
+    // The file chosen (nullopt: cancelled) through the test seam, or by the user in a file
+    // dialog; `chosenFilter` takes the filter chosen with it.
+    std::optional<QString> AskSeam(bool save, int16_t& chosenFilter) const;
+    std::optional<QString> AskUser(bool save, int16_t& chosenFilter);
 
     QString m_fileName;
     QString m_filter;

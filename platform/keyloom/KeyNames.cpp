@@ -61,6 +61,48 @@ int32_t CodeOf(const QString& name)
     return 0;
 }
 
+// The virtual keys of the Qt keys that are neither letters, digits nor function keys, on
+// the main keyboard.
+struct QtKeyCode {
+    int qt;
+    int32_t code;
+};
+
+constexpr QtKeyCode kVirtualKeys[] = {
+    {Qt::Key_Backspace, 0x08},    {Qt::Key_Tab, 0x09},          {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Return, 0x0D},       {Qt::Key_Enter, 0x0D},        {Qt::Key_Pause, 0x13},
+    {Qt::Key_Escape, 0x1B},       {Qt::Key_Space, 0x20},        {Qt::Key_PageUp, 0x21},
+    {Qt::Key_PageDown, 0x22},     {Qt::Key_End, 0x23},          {Qt::Key_Home, 0x24},
+    {Qt::Key_Left, 0x25},         {Qt::Key_Up, 0x26},           {Qt::Key_Right, 0x27},
+    {Qt::Key_Down, 0x28},         {Qt::Key_Print, 0x2C},        {Qt::Key_Insert, 0x2D},
+    {Qt::Key_Delete, 0x2E},       {Qt::Key_Menu, 0x5D},         {Qt::Key_Asterisk, '8'},
+    {Qt::Key_Plus, 0xBB},         {Qt::Key_Minus, 0xBD},        {Qt::Key_Period, 0xBE},
+    {Qt::Key_Slash, 0xBF},        {Qt::Key_Semicolon, 0xBA},    {Qt::Key_Colon, 0xBA},
+    {Qt::Key_Equal, 0xBB},        {Qt::Key_Comma, 0xBC},        {Qt::Key_Less, 0xBC},
+    {Qt::Key_Underscore, 0xBD},   {Qt::Key_Greater, 0xBE},      {Qt::Key_Question, 0xBF},
+    {Qt::Key_QuoteLeft, 0xC0},    {Qt::Key_AsciiTilde, 0xC0},   {Qt::Key_BracketLeft, 0xDB},
+    {Qt::Key_BraceLeft, 0xDB},    {Qt::Key_Backslash, 0xDC},    {Qt::Key_Bar, 0xDC},
+    {Qt::Key_BracketRight, 0xDD}, {Qt::Key_BraceRight, 0xDD},   {Qt::Key_Apostrophe, 0xDE},
+    {Qt::Key_QuoteDbl, 0xDE},
+    // Shifted digits of the US layout.
+    {Qt::Key_Exclam, '1'},        {Qt::Key_At, '2'},            {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},        {Qt::Key_Percent, '5'},       {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},     {Qt::Key_ParenLeft, '9'},     {Qt::Key_ParenRight, '0'},
+};
+
+// The keypad's own keys besides its digits; 0 for a key the keypad does not have.
+int32_t KeypadKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Asterisk: return 0x6A;
+    case Qt::Key_Plus: return 0x6B;
+    case Qt::Key_Minus: return 0x6D;
+    case Qt::Key_Period: return 0x6E;
+    case Qt::Key_Slash: return 0x6F;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 int32_t ShiftOf(Qt::KeyboardModifiers modifiers)
@@ -84,62 +126,13 @@ int32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
         return keypad ? 0x60 + (qtKey - Qt::Key_0) : qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 0x70 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Print: return 0x2C;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Menu: return 0x5D;
-    case Qt::Key_Asterisk: return keypad ? 0x6A : '8';
-    case Qt::Key_Plus: return keypad ? 0x6B : 0xBB;
-    case Qt::Key_Minus: return keypad ? 0x6D : 0xBD;
-    case Qt::Key_Period: return keypad ? 0x6E : 0xBE;
-    case Qt::Key_Slash: return keypad ? 0x6F : 0xBF;
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return 0xBA;
-    case Qt::Key_Equal: return 0xBB;
-    case Qt::Key_Comma:
-    case Qt::Key_Less: return 0xBC;
-    case Qt::Key_Underscore: return 0xBD;
-    case Qt::Key_Greater: return 0xBE;
-    case Qt::Key_Question: return 0xBF;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return 0xC0;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return 0xDB;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar: return 0xDC;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return 0xDD;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return 0xDE;
-    // Shifted digits of the US layout.
-    case Qt::Key_Exclam: return '1';
-    case Qt::Key_At: return '2';
-    case Qt::Key_NumberSign: return '3';
-    case Qt::Key_Dollar: return '4';
-    case Qt::Key_Percent: return '5';
-    case Qt::Key_AsciiCircum: return '6';
-    case Qt::Key_Ampersand: return '7';
-    case Qt::Key_ParenLeft: return '9';
-    case Qt::Key_ParenRight: return '0';
-    default: return 0;
-    }
+    if (keypad)
+        if (const int32_t code = KeypadKeyOf(qtKey))
+            return code;
+    for (const auto& k : kVirtualKeys)
+        if (k.qt == qtKey)
+            return k.code;
+    return 0;
 }
 
 QString ModifierText(int32_t shift)

@@ -84,6 +84,105 @@ bool MatchAt(const QString& s, qsizetype i, const QString& token)
     return !token.isEmpty() && QStringView(s).mid(i).startsWith(token);
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The digits of a decimal number before and after its decimal point.
+struct Mantissa {
+    std::string whole, fraction;
+};
+
+// The digits from position i on, with the regional decimal point and group separators; i
+// moves past them. No digit at all is a type mismatch.
+Mantissa ParseMantissa(const QString& s, qsizetype& i)
+{
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    // Where the regional group separator is a (no-break) space, any blank is taken for it.
+    const bool groupIsSpace = group.size() == 1 && group[0].isSpace();
+    Mantissa m;
+    bool seenDecimal = false;
+    while (i < s.size()) {
+        QChar c = s[i];
+        if (c >= u'0' && c <= u'9') {
+            (seenDecimal ? m.fraction : m.whole) += static_cast<char>(c.unicode());
+            ++i;
+        } else if (!seenDecimal && MatchAt(s, i, decimal)) {
+            seenDecimal = true;
+            i += decimal.size();
+        } else if (!seenDecimal && !m.whole.empty() && (MatchAt(s, i, group) || (groupIsSpace && c.isSpace()))) {
+            i += MatchAt(s, i, group) ? group.size() : 1;
+            if (i >= s.size() || !(s[i] >= u'0' && s[i] <= u'9'))
+                Mismatch();
+        } else {
+            break;
+        }
+    }
+    if (m.whole.empty() && m.fraction.empty())
+        Mismatch();
+    return m;
+}
+
+// An exponent (E or D, a sign, digits) at position i, if there is one; 0 otherwise.
+long long ParseExponent(const QString& s, qsizetype& i)
+{
+    long long exponent = 0;
+    if (i >= s.size() || !(s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd'))
+        return exponent;
+    ++i;
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        expNegative = s[i] == u'-';
+        ++i;
+    }
+    qsizetype digits = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+        if (exponent < 1000000)
+            exponent = exponent * 10 + (s[i].unicode() - u'0');
+        ++digits;
+        ++i;
+    }
+    if (digits == 0)
+        Mismatch();
+    return expNegative ? -exponent : exponent;
+}
+
+// The double nearest to the number; overflow is error 6, underflow gives zero.
+double ToDouble(bool negative, const Mantissa& m, long long exponent)
+{
+    std::string digits = m.whole + m.fraction;
+    std::size_t firstNonZero = digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos)
+        return negative ? -0.0 : 0.0;
+
+    std::string number = (negative ? "-" : "") + (m.whole.empty() ? std::string("0") : m.whole);
+    if (!m.fraction.empty())
+        number += "." + m.fraction;
+    number += "e" + std::to_string(exponent);
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Decimal magnitude of the first significant digit decides overflow or underflow.
+        long long magnitude = static_cast<long long>(m.whole.size()) - static_cast<long long>(firstNonZero) + exponent;
+        if (magnitude > 0)
+            RaiseRuntime(rt::Overflow);
+        return negative ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || ptr != number.data() + number.size())
+        Mismatch();
+    if (!std::isfinite(value))
+        RaiseRuntime(rt::Overflow);
+    return value;
+}
+
 }  // namespace
 
 namespace detail {
@@ -98,21 +197,9 @@ double RoundHalfEven(double value)
 
 double ParseNumber(const QString& text, int hexBits)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    const QString s = text.mid(begin, end - begin);
+    const QString s = TrimBlanks(text);
     if (s.isEmpty())
         Mismatch();
-
-    const QLocale locale;
-    const QString decimal = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    // Where the regional group separator is a (no-break) space, any blank is taken for it.
-    const bool groupIsSpace = group.size() == 1 && group[0].isSpace();
-
     qsizetype i = 0;
     bool negative = false;
     if (s[i] == u'+' || s[i] == u'-') {
@@ -121,74 +208,11 @@ double ParseNumber(const QString& text, int hexBits)
     }
     if (i < s.size() && s[i] == u'&')
         return ParseRadix(s, i + 1, negative, hexBits);
-
-    std::string whole, fraction;
-    bool seenDecimal = false;
-    while (i < s.size()) {
-        QChar c = s[i];
-        if (c >= u'0' && c <= u'9') {
-            (seenDecimal ? fraction : whole) += static_cast<char>(c.unicode());
-            ++i;
-        } else if (!seenDecimal && MatchAt(s, i, decimal)) {
-            seenDecimal = true;
-            i += decimal.size();
-        } else if (!seenDecimal && !whole.empty() && (MatchAt(s, i, group) || (groupIsSpace && c.isSpace()))) {
-            i += MatchAt(s, i, group) ? group.size() : 1;
-            if (i >= s.size() || !(s[i] >= u'0' && s[i] <= u'9'))
-                Mismatch();
-        } else {
-            break;
-        }
-    }
-    if (whole.empty() && fraction.empty())
-        Mismatch();
-
-    long long exponent = 0;
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
-        ++i;
-        bool expNegative = false;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-            expNegative = s[i] == u'-';
-            ++i;
-        }
-        qsizetype digits = 0;
-        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
-            if (exponent < 1000000)
-                exponent = exponent * 10 + (s[i].unicode() - u'0');
-            ++digits;
-            ++i;
-        }
-        if (digits == 0)
-            Mismatch();
-        if (expNegative)
-            exponent = -exponent;
-    }
+    const Mantissa mantissa = ParseMantissa(s, i);
+    const long long exponent = ParseExponent(s, i);
     if (i != s.size())
         Mismatch();
-
-    std::string digits = whole + fraction;
-    std::size_t firstNonZero = digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        return negative ? -0.0 : 0.0;
-
-    std::string number = (negative ? "-" : "") + (whole.empty() ? std::string("0") : whole);
-    if (!fraction.empty())
-        number += "." + fraction;
-    number += "e" + std::to_string(exponent);
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        // Decimal magnitude of the first significant digit decides overflow or underflow.
-        long long magnitude = static_cast<long long>(whole.size()) - static_cast<long long>(firstNonZero) + exponent;
-        if (magnitude > 0)
-            RaiseRuntime(rt::Overflow);
-        return negative ? -0.0 : 0.0;
-    }
-    if (ec != std::errc() || ptr != number.data() + number.size())
-        Mismatch();
-    if (!std::isfinite(value))
-        RaiseRuntime(rt::Overflow);
-    return value;
+    return ToDouble(negative, mantissa, exponent);
 }
 
 }  // namespace detail

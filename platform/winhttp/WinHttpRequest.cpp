@@ -141,6 +141,24 @@ void WinHttpRequest::Start(const QByteArray& body, bool textBody)
         m_manager = std::make_unique<QNetworkAccessManager>();
         m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
+    QNetworkReply* reply = SendRequest(NetworkRequest(body, textBody), body);
+    if (!reply)
+        RaiseWinHttp(code::InternalError);
+    m_reply = reply;
+    m_state = State::Sent;
+    WatchReply(*reply);
+    Arm(Phase::Resolve);
+
+    if (!m_async) {
+        std::shared_ptr<bool> alive = m_alive;
+        Wait(-1);
+        if (*alive && m_state == State::Failed)
+            RaiseWinHttp(m_failure);
+    }
+}
+
+QNetworkRequest WinHttpRequest::NetworkRequest(const QByteArray& body, bool textBody) const
+{
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
@@ -157,54 +175,47 @@ void WinHttpRequest::Start(const QByteArray& body, bool textBody)
     if (!hasContentType && !body.isEmpty())
         request.setRawHeader("Content-Type", textBody ? QByteArray("text/plain; charset=UTF-8")
                                                       : QByteArray("application/octet-stream"));
+    return request;
+}
 
+QNetworkReply* WinHttpRequest::SendRequest(const QNetworkRequest& request, const QByteArray& body)
+{
     QByteArray verb = m_method.toLatin1();
-    QNetworkReply* reply = nullptr;
     if (verb == "GET" && body.isEmpty())
-        reply = m_manager->get(request);
-    else if (verb == "HEAD" && body.isEmpty())
-        reply = m_manager->head(request);
-    else if (verb == "POST")
-        reply = m_manager->post(request, body);
-    else if (verb == "PUT")
-        reply = m_manager->put(request, body);
-    else if (verb == "DELETE" && body.isEmpty())
-        reply = m_manager->deleteResource(request);
-    else
-        reply = m_manager->sendCustomRequest(request, verb, body);
-    if (!reply)
-        RaiseWinHttp(code::InternalError);
-    m_reply = reply;
-    m_state = State::Sent;
+        return m_manager->get(request);
+    if (verb == "HEAD" && body.isEmpty())
+        return m_manager->head(request);
+    if (verb == "POST")
+        return m_manager->post(request, body);
+    if (verb == "PUT")
+        return m_manager->put(request, body);
+    if (verb == "DELETE" && body.isEmpty())
+        return m_manager->deleteResource(request);
+    return m_manager->sendCustomRequest(request, verb, body);
+}
 
-    m_connections.append(QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] { OnHeaders(); }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::readyRead, [this] { OnData(); }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::finished, [this] { OnFinished(); }));
+void WinHttpRequest::WatchReply(QNetworkReply& reply)
+{
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::metaDataChanged, [this] { OnHeaders(); }));
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::readyRead, [this] { OnData(); }));
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::finished, [this] { OnFinished(); }));
     m_connections.append(
-        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, [this] { Arm(Phase::Connect); }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::uploadProgress, [this](qint64 sent, qint64) {
+        QObject::connect(&reply, &QNetworkReply::socketStartedConnecting, [this] { Arm(Phase::Connect); }));
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::uploadProgress, [this](qint64 sent, qint64) {
         if (sent > 0 && m_state == State::Sent)
             Arm(Phase::Send);
     }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::requestSent, [this] {
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::requestSent, [this] {
         if (m_state == State::Sent)
             Arm(Phase::Receive);
     }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::sslErrors, [this](const QList<QSslError>& errors) {
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::sslErrors, [this](const QList<QSslError>& errors) {
         m_sslFailure = WinHttpCodeFromSslErrors(errors);
     }));
-    m_connections.append(QObject::connect(reply, &QNetworkReply::redirected, [this](const QUrl&) {
+    m_connections.append(QObject::connect(&reply, &QNetworkReply::redirected, [this](const QUrl&) {
         if (m_state == State::Sent)
             Arm(Phase::Resolve);
     }));
-    Arm(Phase::Resolve);
-
-    if (!m_async) {
-        std::shared_ptr<bool> alive = m_alive;
-        Wait(-1);
-        if (*alive && m_state == State::Failed)
-            RaiseWinHttp(m_failure);
-    }
 }
 
 void WinHttpRequest::Arm(Phase phase)

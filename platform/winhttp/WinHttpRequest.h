@@ -44,6 +44,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QTimer;
 
 namespace winhttp {
@@ -111,6 +112,11 @@ private:
     enum class Phase { Resolve, Connect, Send, Receive };
 
     void Start(const QByteArray& body, bool textBody);
+    // The steps of Start: the request with its headers, sent with the method, and the
+    // reply's signals that drive the transfer.
+    QNetworkRequest NetworkRequest(const QByteArray& body, bool textBody) const;
+    QNetworkReply* SendRequest(const QNetworkRequest& request, const QByteArray& body);
+    void WatchReply(QNetworkReply& reply);
     void Wait(double timeoutSeconds);
     bool InProgress() const { return m_state == State::Sent || m_state == State::Receiving; }
     void Drop();  // forgets the transfer in progress, with no event

@@ -569,6 +569,31 @@ TEST_F(FormGeometry, ChineseCaptionsAreDrawn)
     f.UnloadForm();
 }
 
+TEST_F(FormGeometry, KeysOfTheWindowItself)
+{
+    // With no control on it, the window raises its own KeyDown, KeyPress and KeyUp; a KeyDown
+    // that sets KeyCode to 0 eats the key's character.
+    TestForm f;
+    f.Show();
+    std::vector<QString> seen;
+    auto a = f.KeyDown.Connect([&](int16_t& code, int16_t shift) {
+        seen.push_back(QStringLiteral("down %1 %2").arg(code).arg(shift));
+        if (code == 'X')
+            code = 0;
+    });
+    auto b = f.KeyPress.Connect([&](int16_t& ascii) { seen.push_back(QStringLiteral("press %1").arg(QChar(ascii))); });
+    auto c = f.KeyUp.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("up %1").arg(code)); });
+    QTest::keyClick(f.Widget(), Qt::Key_A);
+    QTest::keyClick(f.Widget(), Qt::Key_X);
+    QTest::keyClick(f.Widget(), Qt::Key_F2, Qt::ControlModifier);
+    // The shift keys themselves come as keys too, as in VB.
+    std::vector<QString> expected = {QStringLiteral("down 65 0"),  QStringLiteral("press a"),    QStringLiteral("up 65"),
+                                     QStringLiteral("down 88 0"),  QStringLiteral("up 88"),      QStringLiteral("down 17 2"),
+                                     QStringLiteral("down 113 2"), QStringLiteral("up 113"),     QStringLiteral("up 17")};
+    EXPECT_EQ(seen, expected);
+    f.UnloadForm();
+}
+
 TEST_F(FormGeometry, MouseDownOnTheBackgroundInTwips)
 {
     TestForm f;

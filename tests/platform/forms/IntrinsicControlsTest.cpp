@@ -505,6 +505,42 @@ TEST_F(IntrinsicControls, KeyPreviewSeesKeysFirstAndCanEatThem)
     EXPECT_EQ(order, std::vector<QString>{QStringLiteral("txt 112 0")});
 }
 
+TEST_F(IntrinsicControls, KeyPreviewSeesKeyPressAndKeyUpFirst)
+{
+    // The window's KeyPress changes or eats the character before the control sees it; its
+    // KeyUp eats a key's release before the control's KeyUp.
+    std::vector<QString> order;
+    form->SetKeyPreview(true);
+    auto a = form->KeyPress.Connect([&](int16_t& ascii) {
+        order.push_back(QStringLiteral("form press %1").arg(QChar(ascii)));
+        if (ascii == 'x')
+            ascii = 0;
+        else if (ascii == 'a')
+            ascii = 'A';
+    });
+    auto b = form->KeyUp.Connect([&](int16_t& code, int16_t) {
+        order.push_back(QStringLiteral("form up %1").arg(code));
+        if (code == vbKeyF1 + 1)
+            code = 0;
+    });
+    auto c = form->txtNote->KeyPress.Connect(
+        [&](int16_t& ascii) { order.push_back(QStringLiteral("txt press %1").arg(QChar(ascii))); });
+    auto d = form->txtNote->KeyUp.Connect(
+        [&](int16_t& code, int16_t) { order.push_back(QStringLiteral("txt up %1").arg(code)); });
+    Focus(*form->txtNote);
+    QTest::keyClicks(FocusTarget(), QStringLiteral("axb"));
+    QTest::keyClick(FocusTarget(), Qt::Key_F2);
+    QTest::keyClick(FocusTarget(), Qt::Key_F3);
+    std::vector<QString> expected = {
+        QStringLiteral("form press a"), QStringLiteral("txt press A"), QStringLiteral("form up 65"),
+        QStringLiteral("txt up 65"),    QStringLiteral("form press x"), QStringLiteral("form up 88"),
+        QStringLiteral("txt up 88"),    QStringLiteral("form press b"), QStringLiteral("txt press b"),
+        QStringLiteral("form up 66"),   QStringLiteral("txt up 66"),    QStringLiteral("form up 113"),
+        QStringLiteral("form up 114"),  QStringLiteral("txt up 114")};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(form->txtNote->Text(), QStringLiteral("Ab"));
+}
+
 TEST_F(IntrinsicControls, FocusEventsOfAControlWithAnInnerEditor)
 {
     std::vector<QString> seen;
