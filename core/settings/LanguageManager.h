@@ -4,7 +4,7 @@
 //
 // The one object is gobjLanguage() (Globals.h), made on first use. Making it reads the
 // language from "config.ini" beside the library (section "Language Setting", key
-// "Language"; missing counts as 0); destroying it writes the language back. It is destroyed
+// "Language"; missing counts as lngChinese); destroying it writes the language back. It is destroyed
 // with the library's globals: when the library is unloaded (dlclose) or the process ends
 // normally (exit), as the destructors of the library's static objects run.
 #include "core/addin/Globals.h"
@@ -46,7 +46,7 @@ public:
     // add-in object. The first error ends it.
     void UpdateAllUI();
 
-    // Text lngID of the current language (the resource lngID + Language * 1000), its
+    // Text lngID of the current language (the resource lngID + Language * LanguageIdStep), its
     // placeholders "%0", "%1", ... filled by Globals::FormatString. A number without a text
     // raises 326.
     QString GetString(int32_t lngID, const QVariantList& args = {});
