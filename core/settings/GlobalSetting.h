@@ -45,7 +45,7 @@ public:
     bool mblnWholeWord = false;
     int32_t menumAutoHideSearchDlg = 0;  // AutoHideSearchDlg
     int32_t menumDefaultSearchTo = 0;    // SearchTo
-    int32_t menumSearchTo = 0;           // SearchTo, but stLastChoice
+    int32_t menumSearchTo = 0;           // SearchTo other than stLastChoice
     bool mblnMaximizeWhenLocate = false;
 
     // Always 12.
