@@ -25,6 +25,20 @@ function(trovex_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TROVEX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
 endfunction()
 
+# trovex_string_table_inputs(<var> <caller> <file>...): the files as absolute paths, taken
+# from the calling CMakeLists' folder; none is an error naming <caller>.
+function(trovex_string_table_inputs var caller)
+  set(inputs)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND inputs ${path})
+  endforeach()
+  if(NOT inputs)
+    message(FATAL_ERROR "${caller}: no string-table file given")
+  endif()
+  set(${var} ${inputs} PARENT_SCOPE)
+endfunction()
+
 # trovex_string_table(<target> <file>...)
 #   Compiles the UTF-8 string-table files (format: vbrt/LoadResString.h; relative paths are
 #   taken from the calling CMakeLists' folder) into <target>, so that vb::LoadResString
@@ -33,14 +47,7 @@ endfunction()
 #   it (a registration alone in a static library would be dropped by the linker), and
 #   registers there for that library, so each deliverable built from it has its own.
 function(trovex_string_table target)
-  set(inputs)
-  foreach(file ${ARGN})
-    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    list(APPEND inputs ${path})
-  endforeach()
-  if(NOT inputs)
-    message(FATAL_ERROR "trovex_string_table(${target}): no string-table file given")
-  endif()
+  trovex_string_table_inputs(inputs "trovex_string_table(${target})" ${ARGN})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_StringTable.cpp)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:trovex_strtable> ${output} ${inputs}
@@ -63,14 +70,7 @@ endfunction()
 #   to the include root, e.g. resources/StringIds.h): the string-table files' names as
 #   constants, `strings::<name>` = the text's id, generated into the build tree.
 function(trovex_string_names target header)
-  set(inputs)
-  foreach(file ${ARGN})
-    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    list(APPEND inputs ${path})
-  endforeach()
-  if(NOT inputs)
-    message(FATAL_ERROR "trovex_string_names(${target}): no string-table file given")
-  endif()
+  trovex_string_table_inputs(inputs "trovex_string_names(${target})" ${ARGN})
   set(root ${CMAKE_CURRENT_BINARY_DIR}/${target}_include)
   set(output ${root}/${header})
   add_custom_command(OUTPUT ${output}

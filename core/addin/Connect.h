@@ -46,7 +46,8 @@ public:
     // Shut-down. Every step runs; errors are ignored.
     void AddinInstance_OnDisconnection(vbide::ext_DisconnectMode RemoveMode, QVariantList& custom) override;
 
-    // IVersionUI: the application title (text 257) and the button's caption (text 237).
+    // IVersionUI: the application title (text AppTitle) and the button's caption (text
+    // AddinMenuCaption).
     void Update() override { IVersionUI_Update(); }
 
 private:

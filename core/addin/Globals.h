@@ -126,9 +126,9 @@ void RegisterSingleton(std::shared_ptr<T>& target, const std::shared_ptr<U>& obj
     gcolSingletons.AddObject(TypeName(obj ? typeid(*obj) : typeid(U)), obj);
 }
 
-// Makes the result tool window through the host (caption text 240, the document class
-// ProjectName & ".ResultDialog", the fixed position identifier) into gobjResultWindow and
-// answers its document. The window is not made visible.
+// Makes the result tool window through the host (caption text ResultWindowCaption, the
+// document class ProjectName & ".ResultDialog", the fixed position identifier) into
+// gobjResultWindow and answers its document. The window is not made visible.
 std::shared_ptr<ResultDialog> CreateResultWindow();
 // The tool window's position identifier, the same at every start-up.
 extern const QString ResultWindowPosition;  // "{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"

@@ -35,7 +35,7 @@ public:
     // Copies the live condition (the active project's name, the search text, area, mode and
     // flags), takes the area's range from the active code pane for the current module,
     // procedure and selection (0x80040202 without one; the tab caption then stays) and sets
-    // the caption of the page's tab to text 204 ("Search '%0'").
+    // the caption of the page's tab to text PageTabCaption ("Search '%0'").
     void TakeSnap();
     // area, mode, match case, comment and, for regular expressions the single-line part,
     // else the whole-word part; without the comma that ends the last part.

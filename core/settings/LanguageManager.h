@@ -1,12 +1,13 @@
 #pragma once
-// The UI language and the texts: the current language (0 Chinese (simplified), 1 English),
-// text lookup with placeholders, and re-applying the texts of open windows.
+// The UI language and the texts: the current language (UILanguage: lngChinese, the
+// simplified script, or lngEnglish), text lookup with placeholders, and re-applying the
+// texts of open windows.
 //
 // The one object is gobjLanguage() (Globals.h), made on first use. Making it reads the
 // language from "config.ini" beside the library (section "Language Setting", key
-// "Language"; missing counts as 0); destroying it writes the language back. It is destroyed
-// with the library's globals: when the library is unloaded (dlclose) or the process ends
-// normally (exit), as the destructors of the library's static objects run.
+// "Language"; missing counts as lngChinese); destroying it writes the language back. It is
+// destroyed with the library's globals: when the library is unloaded (dlclose) or the process
+// ends normally (exit), as the destructors of the library's static objects run.
 #include "core/addin/Globals.h"
 #include "core/settings/SettingEnums.h"
 #include "core/support/IVersionUI.h"
@@ -46,8 +47,8 @@ public:
     // add-in object. The first error ends it.
     void UpdateAllUI();
 
-    // Text lngID of the current language (the resource lngID + Language * 1000), its
-    // placeholders "%0", "%1", ... filled by Globals::FormatString. A number without a text
+    // Text lngID of the current language (the resource lngID + Language * LanguageIdStep),
+    // its placeholders "%0", "%1", ... filled by Globals::FormatString. A number without a text
     // raises 326.
     QString GetString(int32_t lngID, const QVariantList& args = {});
     template <class A0, class... A>

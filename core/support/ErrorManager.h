@@ -18,8 +18,8 @@ public:
     // nothing for 0, for the user's cancel (0x80040201) and for the file dialog's cancel
     // (32755). The current error stays as it is. Fails when the texts cannot be read.
     void ShowErr();
-    // The three lines: text 243 and the number, text 244 and the description, text 245 and
-    // the source, joined by CR LF.
+    // The three lines: text ErrorLabel and the number, text ErrorDescriptionLabel and the
+    // description, text ErrorSourceLabel and the source, joined by CR LF.
     QString GetErrStr();
     // Raises error e with the source "VBTrovex" and msg as its description, where "%0", "%1",
     // ... are replaced, from the first argument to the last, by the arguments' texts.

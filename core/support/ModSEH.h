@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide filter for failures that nothing handles: the fatal signals SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL and SIGABRT, and C++ exceptions that leave the program
-// (std::terminate). When one comes, the filter asks the user what to do (text 211, title text
-// 212, Abort, Retry and Ignore with Retry preselected: MsgBox style 274).
+// (std::terminate). When one comes, the filter asks the user what to do (text ExceptionPrompt,
+// title text ExceptionTitle, Abort, Retry and Ignore with Retry preselected: MsgBox style 274).
 //
 // The answers:
 //   Abort   passes the failure on as if the filter were not there: the handler that was

@@ -68,7 +68,7 @@ int32_t ToLong(const QVariant& value)
 }
 
 // Opens subKey for writing and deletes the value or subkey keyV in it; every failing call is
-// the delete error (text 184).
+// the delete error (text RegistryDeleteFailed).
 void DeleteIn(int32_t mainKey, const QString& subKey, const QString& keyV,
               win32::LONG (*remove)(win32::HKEY, const char*))
 {

@@ -2,8 +2,9 @@
 // Reads, writes and deletes registry values and keys through the ANSI registry functions.
 // No operation raises: each answers true on success (and clears the current error), or false
 // with the error's number and description in rlngErrNum and rstrErrDescr. A failing system call
-// is the error 0x80040001 with text 181 (GetValue), 182 (SetValue), 183 (a type SetValue cannot
-// write) or 184 (DeleteValue, DeleteKey) of the current language.
+// is the error 0x80040001 with text RegistryReadFailed (GetValue), RegistryWriteFailed
+// (SetValue), RegistryTypeUnsupported (a type SetValue cannot write) or RegistryDeleteFailed
+// (DeleteValue, DeleteKey) of the current language.
 #include "core/support/ObjStat.h"
 
 #include <QString>

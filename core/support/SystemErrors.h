@@ -9,15 +9,17 @@ namespace SystemErrors {
 
 constexpr const char* ErrSource = "VBTrovex";
 
-// Replace All in common or pattern mode (text 241).
+// Replace All in common or pattern mode (text CommonReplaceRefused).
 constexpr int32_t ErrCommonReplace = static_cast<int32_t>(0x80040200u);
-// A running search found its cancel flag set (text 242); never shown.
+// A running search found its cancel flag set (text UserCancelled); never shown.
 constexpr int32_t ErrUserCancel = static_cast<int32_t>(0x80040201u);
-// The current module, procedure or selection asked for with no active code pane (text 246).
+// The current module, procedure or selection asked for with no active code pane (text
+// NoActiveCodePane).
 constexpr int32_t ErrNoActiveCodePane = static_cast<int32_t>(0x80040202u);
-// The version text of the update page could not be read (text 254); reported by event only.
+// The version text of the update page could not be read (text VersionParseFailed); reported
+// by event only.
 constexpr int32_t ErrParseVersion = static_cast<int32_t>(0x80040400u);
-// A registry call failed (texts 181 to 184).
+// A registry call failed (texts Registry*Failed and RegistryTypeUnsupported).
 constexpr int32_t ErrRegistry = static_cast<int32_t>(0x80040001u);
 
 // The text ids of those errors.

@@ -215,7 +215,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     EXPECT_EQ(app.Revision(), 129);
     EXPECT_EQ(app.EXEName(), QString::fromLatin1(GetParam().project));
 
-    // The button, captioned text 237, is the last of the "Add-Ins" bar.
+    // The button, captioned text AddinMenuCaption, is the last of the "Add-Ins" bar.
     auto bar = AddInsBar();
     ASSERT_TRUE(bar);
     const int before = bar->ControlList()->Count();
@@ -224,7 +224,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     EXPECT_EQ(button->Caption(), Text(strings::AddinMenuCaption));
     EXPECT_TRUE(button->Visible());
 
-    // The result tool window exists, hidden, captioned text 240.
+    // The result tool window exists, hidden, captioned text ResultWindowCaption.
     auto window = ResultWindow();
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->Visible());

@@ -49,8 +49,9 @@ public:
     // Makes a page named `name` (its key and first caption) whose tab may be closed as
     // `CanClose` says, selects its tab and raises TabChange.
     std::shared_ptr<Page> Add(const QString& name, bool CanClose);
-    // Makes a closable page named text 185 followed by the next number (Search1, Search2, ...);
-    // the numbers are never reused. Fails with overflow once the number 32767 has been used.
+    // Makes a closable page named text NewPageNamePrefix followed by the next number (Search1,
+    // Search2, ...); the numbers are never reused. Fails with overflow once the number 32767
+    // has been used.
     void AddNewPage();
     // Selects the last page's tab and raises TabChange; nothing without a page.
     void SelectLastTab();

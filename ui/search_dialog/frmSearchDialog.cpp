@@ -206,31 +206,31 @@ void frmSearchDialog::IVersionUI_Update()
 {
     LanguageManager& lang = *gobjLanguage();
     SetCaption(lang.GetString(strings::SearchDialogCaption));
-    vb::Obj(lblMatch).SetCaption(lang.GetString(strings::LabelFind));
-    vb::Obj(lblReplace).SetCaption(lang.GetString(strings::LabelReplace));
-    vb::Obj(frameArea).SetCaption(lang.GetString(strings::FrameArea));
+    vb::Obj(lblMatch).SetCaption(lang.GetString(strings::SearchFindLabel));
+    vb::Obj(lblReplace).SetCaption(lang.GetString(strings::SearchReplaceLabel));
+    vb::Obj(frameArea).SetCaption(lang.GetString(strings::SearchAreaFrame));
     optArea(gsCurProcedure).SetCaption(lang.GetString(strings::AreaCurProcedure));
     optArea(gsCurModule).SetCaption(lang.GetString(strings::AreaCurModule));
     optArea(gsCurProject).SetCaption(lang.GetString(strings::AreaCurProject));
     optArea(gsAllProjects).SetCaption(lang.GetString(strings::AreaAllProjects));
     optArea(gsSelection).SetCaption(lang.GetString(strings::AreaSelection));
-    vb::Obj(frameMode).SetCaption(lang.GetString(strings::FrameMode));
+    vb::Obj(frameMode).SetCaption(lang.GetString(strings::SearchModeFrame));
     optMode(gsCommon).SetCaption(lang.GetString(strings::ModeCommon));
     optMode(gsPattern).SetCaption(lang.GetString(strings::ModePattern));
     optMode(gsRegular).SetCaption(lang.GetString(strings::ModeRegular));
-    vb::Obj(frameOption).SetCaption(lang.GetString(strings::FrameOptions));
-    vb::Obj(chkMatchCase).SetCaption(lang.GetString(strings::OptionMatchCase));
-    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::OptionSingleLine : strings::OptionWholeWord));
-    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(strings::OptionIgnoreComment));
-    vb::Obj(cmdSearch).SetCaption(lang.GetString(strings::ButtonSearch));
-    vb::Obj(cmdReplace).SetCaption(lang.GetString(strings::ButtonReplaceAll));
-    vb::Obj(cmdCancel).SetCaption(lang.GetString(strings::ButtonCancel));
-    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(strings::TipCommentOnlyWhenGray));
-    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(strings::DialogMenuShowResultList));
-    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::DialogMenuSearchToNewTab));
-    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::DialogMenuSearchToCurrentTab));
-    vb::Obj(mnu选项).SetCaption(lang.GetString(strings::DialogMenuOptions));
-    vb::Obj(mnu关于).SetCaption(lang.GetString(strings::DialogMenuAbout));
+    vb::Obj(frameOption).SetCaption(lang.GetString(strings::SearchOptionsFrame));
+    vb::Obj(chkMatchCase).SetCaption(lang.GetString(strings::SearchMatchCase));
+    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::SearchSingleLine : strings::SearchWholeWord));
+    vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(strings::SearchIgnoreComment));
+    vb::Obj(cmdSearch).SetCaption(lang.GetString(strings::SearchButton));
+    vb::Obj(cmdReplace).SetCaption(lang.GetString(strings::ReplaceAllButton));
+    vb::Obj(cmdCancel).SetCaption(lang.GetString(strings::SearchCancelButton));
+    vb::Obj(chkIgnoreComment).SetToolTipText(lang.GetString(strings::SearchCommentOnlyTip));
+    vb::Obj(mnu显示结果列表).SetCaption(lang.GetString(strings::SearchMenuShowResultList));
+    vb::Obj(mnuToNewTab).SetCaption(lang.GetString(strings::SearchMenuToNewTab));
+    vb::Obj(mnuToCurTab).SetCaption(lang.GetString(strings::SearchMenuToCurrentTab));
+    vb::Obj(mnu选项).SetCaption(lang.GetString(strings::SearchMenuOptions));
+    vb::Obj(mnu关于).SetCaption(lang.GetString(strings::SearchMenuAbout));
 }
 
 // --- the binding ---
@@ -285,10 +285,10 @@ void frmSearchDialog::RefreshControlState()
     const bool hasText = !s.mstrSearchStr.isEmpty();
     vb::Obj(cmdSearch).SetEnabled(hasText);
     if (s.menumMode == gsRegular) {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionSingleLine));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::SearchSingleLine));
         vb::Obj(cmdReplace).SetEnabled(hasText);
     } else {
-        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::OptionWholeWord));
+        vb::Obj(chkWholeWord).SetCaption(gobjLanguage()->GetString(strings::SearchWholeWord));
         vb::Obj(cmdReplace).SetEnabled(false);
     }
 }

@@ -64,8 +64,8 @@ TEST_F(LanguageTest, GetStringReadsTheTextOfTheCurrentLanguage)
         {0, strings::AppTitle, {}, QStringLiteral("Trovex插件")},
         // Texts with blanks or line ends at their end keep them.
         {0, strings::MenuRefreshResult, {}, QStringLiteral("重新搜索(&E) ")},
-        {0, strings::DialogMenuSearchToNewTab, {}, QStringLiteral("搜索到新页面(&E)\r\n")},
-        {1, strings::DialogMenuSearchToNewTab, {}, QStringLiteral("To n&ew tab")},
+        {0, strings::SearchMenuToNewTab, {}, QStringLiteral("搜索到新页面(&E)\r\n")},
+        {1, strings::SearchMenuToNewTab, {}, QStringLiteral("To n&ew tab")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.language).arg(c.id).toStdString());
@@ -99,8 +99,8 @@ TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExac
         }
     }
     const std::pair<int32_t, const char*> fixed[] = {
-        {strings::SearchDialogCaption, "Trovex"}, {strings::LabelFind, "搜索(&F)"},
-        {strings::AreaCurProcedure, "当前过程(&R)"}, {strings::ButtonSearch, "搜索(&S)"},
+        {strings::SearchDialogCaption, "Trovex"}, {strings::SearchFindLabel, "搜索(&F)"},
+        {strings::AreaCurProcedure, "当前过程(&R)"}, {strings::SearchButton, "搜索(&S)"},
         {strings::AboutTabReadMe, "说明"}, {strings::AboutTabLicense, "许可"},
         {strings::AboutWebsiteLabel, "网址:"}, {strings::AboutEmailLabel, "邮箱:"}, {strings::AboutOk, "确定(&O)"},
         {strings::NewPageNamePrefix, "搜索"}, {strings::PageModuleLabel, "模块:"},
@@ -110,9 +110,9 @@ TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExac
         {strings::HotkeyShowSearchDialog, "打开Trovex"}, {strings::HotkeyLocatePrevResult, "定位上条结果"},
         {strings::HotkeyLocateNextResult, "定位下条结果"}, {strings::HotkeyShowResultList, "显示结果列表"},
         {strings::HotkeyRefreshResult, "重新搜索"}, {strings::OptionsDialogCaption, "Trovex插件选项"},
-        {strings::DialogMenuSearchToNewTab, "搜索到新页面(&E)\r\n"},
-        {strings::DialogMenuSearchToCurrentTab, "搜索到当前页(&U)\r\n"},
-        {strings::DialogMenuOptions, "选项(&O)...\r\n"}, {strings::MenuRefreshResult, "重新搜索(&E) "},
+        {strings::SearchMenuToNewTab, "搜索到新页面(&E)\r\n"},
+        {strings::SearchMenuToCurrentTab, "搜索到当前页(&U)\r\n"},
+        {strings::SearchMenuOptions, "选项(&O)...\r\n"}, {strings::MenuRefreshResult, "重新搜索(&E) "},
         {strings::MenuOptions, "选项(&O)... "}, {strings::MenuAbout, "关于(&A) ..."},
         {strings::AddinMenuCaption, "Trovex插件(&D)"}, {strings::ErrorLabel, "错误:"},
         {strings::ErrorDescriptionLabel, "描述:"}, {strings::ErrorSourceLabel, "源:"},
