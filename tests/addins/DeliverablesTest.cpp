@@ -16,6 +16,7 @@
 #include "host/HostVBE.h"
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
+#include "support/SettingsKeys.h"
 #include "vbrt/App.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -61,17 +62,6 @@ struct Flavour {
 const Flavour kFlavours[] = {
     {host::HostFlavour::VB6, "TrovexForVB6", TROVEX_VB6_ADDIN, "VBTrovex插件(VB6)"},
     {host::HostFlavour::VBA, "TrovexForVBA", TROVEX_VBA_ADDIN, "VBTrovex插件(VBA)"},
-};
-
-// Every key shut-down writes into the settings section: the settings object's, the update
-// check's and one per hotkey command.
-const QStringList kSettingsKeys = {
-    QStringLiteral("SearchItem"),        QStringLiteral("ReplaceItem"),      QStringLiteral("RelativeLineCount"),
-    QStringLiteral("XSL"),               QStringLiteral("AutoHideSearchDlg"), QStringLiteral("DefaultSearchTo"),
-    QStringLiteral("SearchTo"),          QStringLiteral("MaximizeWhenLocate"), QStringLiteral("UpdateInterval"),
-    QStringLiteral("LastUpdate"),        QStringLiteral("UpdateSensibility"), QStringLiteral("ShowSearchDialog"),
-    QStringLiteral("LocatePrevResult"),  QStringLiteral("LocateNextResult"), QStringLiteral("ShowResultList"),
-    QStringLiteral("RefreshResult"),
 };
 
 const QStringList kSingletons = {
@@ -244,7 +234,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     QStringList keys;
     for (const auto& [key, value] : vb::GetAllSettings(kSettingsApp(), QStringLiteral("Settings")))
         keys << key;
-    EXPECT_EQ(keys, kSettingsKeys);
+    EXPECT_EQ(keys, testsupport::SettingsKeys());
     // No singleton is left, the result document of the closed tool window included.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString& name : kSingletons)

@@ -10,6 +10,7 @@
 #include "core/support/Utilities.h"
 #include "core/support/vbide/VBE.h"
 #include "core/support/vbide/Window.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmOption.h"
@@ -46,11 +47,7 @@ using vb::forms::OptionButton;
 frmSearchDialog::frmSearchDialog()
     : Form(u"frmSearchDialog"_s), optArea(*this, u"optArea"_s), optMode(*this, u"optMode"_s)
 {
-    SetLibrary(Globals::FormLibrary());
-    SetBorderStyle(vb::forms::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
+    SetDialogFrame(*this, vb::forms::vbFixedDialog);
     SetKeyPreview(true);
     mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     // The close request lets its errors go back to the form.
