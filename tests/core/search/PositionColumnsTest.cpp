@@ -22,6 +22,14 @@ void PrintTo(const ColumnCase& c, std::ostream* os)
     *os << "cp " << c.codePage << ", column " << c.from << " of \"" << c.line.toStdString() << "\"";
 }
 
+// Converts the case's column under its code page with `convert`.
+void ExpectConverted(const ColumnCase& c, int32_t (*convert)(const QString&, int32_t))
+{
+    AcpScope acp(c.codePage);
+    EXPECT_EQ(convert(c.line, c.from), c.to)
+        << "code page " << c.codePage << ", column " << c.from << " of " << c.line.toStdString();
+}
+
 const QString kWide = QString::fromUtf8("a中b");
 const QString kFourIdeographs = QString::fromUtf8("一二三四x");
 
@@ -29,10 +37,7 @@ class HostColumnTable : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(HostColumnTable, CharacterToHost)
 {
-    const ColumnCase& c = GetParam();
-    AcpScope acp(c.codePage);
-    EXPECT_EQ(PositionInfo::HostColumnOf(c.line, c.from), c.to)
-        << "code page " << c.codePage << ", column " << c.from << " of " << c.line.toStdString();
+    ExpectConverted(GetParam(), PositionInfo::HostColumnOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, HostColumnTable,
@@ -54,10 +59,7 @@ class CharacterColumnTable : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(CharacterColumnTable, HostToCharacter)
 {
-    const ColumnCase& c = GetParam();
-    AcpScope acp(c.codePage);
-    EXPECT_EQ(PositionInfo::CharacterColumnOf(c.line, c.from), c.to)
-        << "code page " << c.codePage << ", host column " << c.from << " of " << c.line.toStdString();
+    ExpectConverted(GetParam(), PositionInfo::CharacterColumnOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, CharacterColumnTable,
