@@ -17,6 +17,7 @@
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
 #include "support/SettingsKeys.h"
+#include "support/SingletonNames.h"
 #include "vbrt/App.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -62,12 +63,6 @@ struct Flavour {
 const Flavour kFlavours[] = {
     {host::HostFlavour::VB6, "TrovexForVB6", TROVEX_VB6_ADDIN, "VBTrovex插件(VB6)"},
     {host::HostFlavour::VBA, "TrovexForVBA", TROVEX_VBA_ADDIN, "VBTrovex插件(VBA)"},
-};
-
-const QStringList kSingletons = {
-    QStringLiteral("Utilities"),  QStringLiteral("ErrorManager"), QStringLiteral("GlobalSetting"),
-    QStringLiteral("PageManager"), QStringLiteral("Updater"),     QStringLiteral("HotkeyProxy"),
-    QStringLiteral("ResultDialog"),
 };
 
 QString kSettingsApp()
@@ -223,7 +218,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     button->Execute();
     QWidget* dialog = ShownSearchDialog();
     ASSERT_NE(dialog, nullptr);
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 1) << name.toStdString();
     window.reset();
 
@@ -237,7 +232,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     EXPECT_EQ(keys, testsupport::SettingsKeys());
     // No singleton is left, the result document of the closed tool window included.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 0) << name.toStdString();
 
     // Connecting again works: a new button at the end, a new tool window, the dialog again.
@@ -252,7 +247,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     again->Execute();
     EXPECT_NE(ShownSearchDialog(), nullptr);
     // The first document went with the first window; one of each lives again.
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 1) << name.toStdString();
 }
 
