@@ -6,11 +6,8 @@ namespace testsupport {
 
 inline const QStringList& SingletonNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Utilities"),  QStringLiteral("ErrorManager"), QStringLiteral("GlobalSetting"),
-        QStringLiteral("PageManager"), QStringLiteral("Updater"),     QStringLiteral("HotkeyProxy"),
-        QStringLiteral("ResultDialog"),
-    };
+    static const QStringList names =
+        QStringLiteral("Utilities ErrorManager GlobalSetting PageManager Updater HotkeyProxy ResultDialog").split(u' ');
     return names;
 }
 
