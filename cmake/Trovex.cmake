@@ -17,10 +17,19 @@ function(trovex_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest Qt6::Test)
-  gtest_discover_tests(test_${name}
+  trovex_test_program(test_${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# trovex_test_program(<target> SOURCES file... [INCLUDES dir...] [DEPS lib...])
+#   A GoogleTest executable of the given sources and the tests' main, seeing tests/ and the
+#   given folders; each test case is its own CTest test, run offscreen with a temporary
+#   folder of the build's.
+function(trovex_test_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${ARG_INCLUDES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest Qt6::Test)
+  gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TROVEX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
 endfunction()
@@ -37,6 +46,23 @@ function(trovex_string_table_inputs var caller)
     message(FATAL_ERROR "${caller}: no string-table file given")
   endif()
   set(${var} ${inputs} PARENT_SCOPE)
+endfunction()
+
+# trovex_system_test(<target> SOURCES file... [INCLUDES dir...])
+#   A test program of the system's code, linked as a deliverable links it: the system library,
+#   the hotkey component (which serves its manager by class name, so its library is loaded
+#   with the program although no symbol of it is named) and the string table; with the host's
+#   object model and the stand-in IDE, which the tests drive.
+function(trovex_system_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
+  trovex_test_program(${target} SOURCES ${ARG_SOURCES} INCLUDES ${ARG_INCLUDES} DEPS trovex_system)
+  target_link_libraries(${target} PRIVATE -Wl,--no-as-needed trovex_keyloom -Wl,--as-needed)
+  foreach(lib trovex_host trovex_ide)
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+  trovex_string_table(${target} ${CMAKE_SOURCE_DIR}/resources/strings.txt)
 endfunction()
 
 # trovex_string_table(<target> <file>...)

@@ -31,7 +31,8 @@ public:
     GlobalSetting(const GlobalSetting&) = delete;
     GlobalSetting& operator=(const GlobalSetting&) = delete;
 
-    // Fields, read and written directly.
+    // Fields, read and written directly (the search condition's are held by CondInfoFields
+    // and made public here).
     int16_t mintRelativeLineCount = 0;
     std::shared_ptr<StringCollection> mcolSearchHistory;
     std::shared_ptr<StringCollection> mcolReplaceHistory;

@@ -21,14 +21,19 @@ namespace {
 
 }  // namespace
 
-void IDispatchLike::PublishMethod(const QString& name, Method fn)
+IDispatchLike::Member& IDispatchLike::MemberFor(const QString& name)
 {
-    QString key = name.toCaseFolded();
+    const QString key = name.toCaseFolded();
     if (!m_members.contains(key))
         m_order << name;
     Member& m = m_members[key];
     m.name = name;
-    m.method = std::move(fn);
+    return m;
+}
+
+void IDispatchLike::PublishMethod(const QString& name, Method fn)
+{
+    MemberFor(name).method = std::move(fn);
 }
 
 void IDispatchLike::PublishMethod(const QString& name, std::function<void()> fn)
@@ -43,11 +48,7 @@ void IDispatchLike::PublishMethod(const QString& name, std::function<void()> fn)
 
 void IDispatchLike::PublishProperty(const QString& name, Getter get, Letter let)
 {
-    QString key = name.toCaseFolded();
-    if (!m_members.contains(key))
-        m_order << name;
-    Member& m = m_members[key];
-    m.name = name;
+    Member& m = MemberFor(name);
     m.get = std::move(get);
     m.let = std::move(let);
 }

@@ -78,6 +78,10 @@ private:
         Getter get;
         Letter let;
     };
+    // The member published under `name` (in any case), added at the end when there is none;
+    // it takes the name as given.
+    Member& MemberFor(const QString& name);
+
     QHash<QString, Member> m_members;
     QStringList m_order;
 };

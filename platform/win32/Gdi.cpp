@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace win32 {
 namespace {
@@ -70,6 +71,22 @@ DeviceContext* Context(HDC hdc)
     auto& c = tables().contexts;
     auto it = c.find(hdc);
     return it == c.end() ? nullptr : it->second.get();
+}
+
+// Sets one of a context's colours (without the top byte) and answers the one before;
+// CLR_INVALID for no context.
+COLORREF SetColor(HDC hdc, COLORREF DeviceContext::*colour, COLORREF value)
+{
+    DeviceContext* dc = Context(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    return std::exchange(dc->*colour, value & 0x00FFFFFF);
+}
+
+COLORREF ColorOf(HDC hdc, COLORREF DeviceContext::*colour)
+{
+    const DeviceContext* dc = Context(hdc);
+    return dc ? dc->*colour : CLR_INVALID;
 }
 
 QFont DefaultFont()
@@ -353,34 +370,22 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    DeviceContext* dc = Context(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0x00FFFFFF;
-    return previous;
+    return SetColor(hdc, &DeviceContext::textColor, color);
 }
 
 COLORREF GetTextColor(HDC hdc)
 {
-    DeviceContext* dc = Context(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
+    return ColorOf(hdc, &DeviceContext::textColor);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    DeviceContext* dc = Context(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF previous = dc->bkColor;
-    dc->bkColor = color & 0x00FFFFFF;
-    return previous;
+    return SetColor(hdc, &DeviceContext::bkColor, color);
 }
 
 COLORREF GetBkColor(HDC hdc)
 {
-    DeviceContext* dc = Context(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
+    return ColorOf(hdc, &DeviceContext::bkColor);
 }
 
 int SetBkMode(HDC hdc, int mode)

@@ -181,6 +181,19 @@ bool IsListBoxMessage(UINT message)
            message == LB_GETHORIZONTALEXTENT || message == LB_ITEMFROMPOINT;
 }
 
+// A point of the window's client area to the screen (`toScreen`), or one of the screen to the
+// client area.
+BOOL MapPoint(HWND h, POINT* point, bool toScreen)
+{
+    QWidget* w = WidgetFromHandle(h);
+    if (!w || !point)
+        return 0;
+    const QPoint from(point->x, point->y);
+    const QPoint p = toScreen ? w->mapToGlobal(from) : w->mapFromGlobal(from);
+    *point = POINT{p.x(), p.y()};
+    return 1;
+}
+
 }  // namespace
 
 HWND FindWindowA(const char* className, const char* windowName)
@@ -321,22 +334,12 @@ BOOL GetClientRect(HWND h, RECT* rect)
 
 BOOL ClientToScreen(HWND h, POINT* point)
 {
-    QWidget* w = WidgetFromHandle(h);
-    if (!w || !point)
-        return 0;
-    QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
-    *point = POINT{p.x(), p.y()};
-    return 1;
+    return MapPoint(h, point, true);
 }
 
 BOOL ScreenToClient(HWND h, POINT* point)
 {
-    QWidget* w = WidgetFromHandle(h);
-    if (!w || !point)
-        return 0;
-    QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
-    *point = POINT{p.x(), p.y()};
-    return 1;
+    return MapPoint(h, point, false);
 }
 
 BOOL ShowWindow(HWND h, int command)

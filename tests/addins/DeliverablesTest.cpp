@@ -17,6 +17,8 @@
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
 #include "resources/StringIds.h"
+#include "support/SettingsKeys.h"
+#include "support/SingletonNames.h"
 #include "vbrt/App.h"
 #include "vbrt/LoadResString.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -62,23 +64,6 @@ struct Flavour {
 const Flavour kFlavours[] = {
     {host::HostFlavour::VB6, "TrovexForVB6", TROVEX_VB6_ADDIN, "VBTrovex插件(VB6)"},
     {host::HostFlavour::VBA, "TrovexForVBA", TROVEX_VBA_ADDIN, "VBTrovex插件(VBA)"},
-};
-
-// Every key shut-down writes into the settings section: the settings object's, the update
-// check's and one per hotkey command.
-const QStringList kSettingsKeys = {
-    QStringLiteral("SearchItem"),        QStringLiteral("ReplaceItem"),      QStringLiteral("RelativeLineCount"),
-    QStringLiteral("XSL"),               QStringLiteral("AutoHideSearchDlg"), QStringLiteral("DefaultSearchTo"),
-    QStringLiteral("SearchTo"),          QStringLiteral("MaximizeWhenLocate"), QStringLiteral("UpdateInterval"),
-    QStringLiteral("LastUpdate"),        QStringLiteral("UpdateSensibility"), QStringLiteral("ShowSearchDialog"),
-    QStringLiteral("LocatePrevResult"),  QStringLiteral("LocateNextResult"), QStringLiteral("ShowResultList"),
-    QStringLiteral("RefreshResult"),
-};
-
-const QStringList kSingletons = {
-    QStringLiteral("Utilities"),  QStringLiteral("ErrorManager"), QStringLiteral("GlobalSetting"),
-    QStringLiteral("PageManager"), QStringLiteral("Updater"),     QStringLiteral("HotkeyProxy"),
-    QStringLiteral("ResultDialog"),
 };
 
 QString kSettingsApp()
@@ -234,7 +219,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     button->Execute();
     QWidget* dialog = ShownSearchDialog();
     ASSERT_NE(dialog, nullptr);
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 1) << name.toStdString();
     window.reset();
 
@@ -245,10 +230,10 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     QStringList keys;
     for (const auto& [key, value] : vb::GetAllSettings(kSettingsApp(), QStringLiteral("Settings")))
         keys << key;
-    EXPECT_EQ(keys, kSettingsKeys);
+    EXPECT_EQ(keys, testsupport::SettingsKeys());
     // No singleton is left, the result document of the closed tool window included.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 0) << name.toStdString();
 
     // Connecting again works: a new button at the end, a new tool window, the dialog again.
@@ -263,7 +248,7 @@ TEST_P(DeliverableTest, LoadsAtStartUpShowsItsDialogAndDisconnectsCleanly)
     again->Execute();
     EXPECT_NE(ShownSearchDialog(), nullptr);
     // The first document went with the first window; one of each lives again.
-    for (const QString& name : kSingletons)
+    for (const QString& name : testsupport::SingletonNames())
         EXPECT_EQ(objectCount(name), 1) << name.toStdString();
 }
 

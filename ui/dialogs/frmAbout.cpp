@@ -5,6 +5,7 @@
 #include "core/settings/WebAddresses.h"
 #include "core/support/ErrorManager.h"
 #include "resources/StringIds.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/Updater.h"
 
 #include "browser/InternetExplorer.h"
@@ -96,11 +97,7 @@ QImage FromRows(const char* const* rows, int count, int size, QRgb (*colour)(cha
 
 frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
 {
-    SetLibrary(Globals::FormLibrary());
-    SetBorderStyle(vb::forms::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
+    SetDialogFrame(*this, vb::forms::vbFixedDialog);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
     SetIcon(QIcon(AddinIcon()));
     mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));

@@ -10,6 +10,7 @@
 #include "core/support/Utilities.h"
 #include "keyloom/IHotkeyEditor.h"
 #include "resources/StringIds.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/Updater.h"
 #include "ui/search_dialog/DialogFont.h"
 
@@ -39,11 +40,7 @@ void SelectOption(const vb::forms::ControlArray<vb::forms::OptionButton>& array,
 
 frmOption::frmOption() : Form(QStringLiteral("frmOption"))
 {
-    SetLibrary(Globals::FormLibrary());
-    SetBorderStyle(vb::forms::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
+    SetDialogFrame(*this, vb::forms::vbFixedDialog);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
     mobjFormEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     mobjFormEvents.push_back(Unload.Connect([this](int16_t& Cancel) { Form_Unload(Cancel); }));

@@ -4,6 +4,7 @@
 #include "core/settings/LanguageManager.h"
 #include "core/support/ErrorManager.h"
 #include "resources/StringIds.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/Updater.h"
 
 #include "forms/ProgressBar.h"
@@ -13,12 +14,8 @@
 
 frmProcessing::frmProcessing() : Form(QStringLiteral("frmProcessing"))
 {
-    SetLibrary(Globals::FormLibrary());
-    SetBorderStyle(vb::forms::vbFixedToolWindow);
+    SetDialogFrame(*this, vb::forms::vbFixedToolWindow);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
-    SetShowInTaskbar(false);
-    SetMinButton(false);
-    SetMaxButton(false);
     mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     mobjEvents.push_back(QueryUnload.Connect([this](int16_t& cancel, int16_t mode) {
         ShowingErrors([&] { Form_QueryUnload(cancel, mode); });

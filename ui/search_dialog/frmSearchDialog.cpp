@@ -10,6 +10,7 @@
 #include "core/support/ErrorManager.h"
 #include "core/support/Utilities.h"
 #include "resources/StringIds.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "vbide/VBE.h"
 #include "vbide/Window.h"
 #include "ui/dialogs/Updater.h"
@@ -49,11 +50,7 @@ using vb::forms::OptionButton;
 frmSearchDialog::frmSearchDialog()
     : Form(u"frmSearchDialog"_s), optArea(*this, u"optArea"_s), optMode(*this, u"optMode"_s)
 {
-    SetLibrary(Globals::FormLibrary());
-    SetBorderStyle(vb::forms::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
+    SetDialogFrame(*this, vb::forms::vbFixedDialog);
     SetKeyPreview(true);
     mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
     // The close request lets its errors go back to the form.

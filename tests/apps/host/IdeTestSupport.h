@@ -16,6 +16,7 @@
 #include "host/HostVBProject.h"
 #include "host/HostVBProjects.h"
 #include "host/HostWindow.h"
+#include "support/AcpScope.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/MsgBoxSeam.h"
 #include "win32/Acp.h"
@@ -36,14 +37,7 @@
 
 namespace idetest {
 
-// Sets the ANSI code page for one test and puts it back afterwards.
-class AcpScope {
-public:
-    explicit AcpScope(unsigned cp) { win32::SetACPForTesting(cp); }
-    ~AcpScope() { win32::SetACPForTesting(0); }
-    AcpScope(const AcpScope&) = delete;
-    AcpScope& operator=(const AcpScope&) = delete;
-};
+using testsupport::AcpScope;
 
 struct ModuleText {
     QString name;

@@ -25,6 +25,7 @@
 #include "host/HostVBE.h"
 #include "host/HostWindow.h"
 #include "host/HostWindows.h"
+#include "support/SingletonNames.h"
 #include "vbrt/App.h"
 #include "vbrt/Error.h"
 #include "vbrt/MsgBoxSeam.h"
@@ -41,16 +42,7 @@
 
 namespace addintest {
 
-// The singletons' class names in creation order.
-inline const QStringList& SingletonNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Utilities"),  QStringLiteral("ErrorManager"), QStringLiteral("GlobalSetting"),
-        QStringLiteral("PageManager"), QStringLiteral("Updater"),     QStringLiteral("HotkeyProxy"),
-        QStringLiteral("ResultDialog"),
-    };
-    return names;
-}
+using testsupport::SingletonNames;
 
 inline QStringList RegistryKeys()
 {

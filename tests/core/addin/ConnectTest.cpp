@@ -14,6 +14,7 @@
 #include "forms/DTab.h"
 #include "forms/Form.h"
 #include "forms/vbalDTabControl.h"
+#include "support/SettingsKeys.h"
 #include "vbrt/Error.h"
 #include "vbrt/LoadResString.h"
 
@@ -23,16 +24,6 @@ using addintest::SingletonNames;
 using addintest::StoredSettings;
 
 namespace {
-
-// The keys shut-down writes: GlobalSetting's, the update check's, one per hotkey command.
-const QStringList kSettingsKeys = {
-    QStringLiteral("SearchItem"),        QStringLiteral("ReplaceItem"),      QStringLiteral("RelativeLineCount"),
-    QStringLiteral("XSL"),               QStringLiteral("AutoHideSearchDlg"), QStringLiteral("DefaultSearchTo"),
-    QStringLiteral("SearchTo"),          QStringLiteral("MaximizeWhenLocate"), QStringLiteral("UpdateInterval"),
-    QStringLiteral("LastUpdate"),        QStringLiteral("UpdateSensibility"), QStringLiteral("ShowSearchDialog"),
-    QStringLiteral("LocatePrevResult"),  QStringLiteral("LocateNextResult"), QStringLiteral("ShowResultList"),
-    QStringLiteral("RefreshResult"),
-};
 
 QStringList KeysOf(const std::vector<std::pair<QString, QString>>& pairs)
 {
@@ -265,7 +256,7 @@ TEST_F(AddinTest, ShutdownSavesTheSettingsUnloadsTheWindowsAndReleasesTheSinglet
 
     Disconnect();
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(KeysOf(StoredSettings()), kSettingsKeys);
+    EXPECT_EQ(KeysOf(StoredSettings()), testsupport::SettingsKeys());
     EXPECT_FALSE(keepManager->Started());
     EXPECT_FALSE(frmSearchDialog::Instance().IsLoaded());
     ExpectSingletonGlobalsEmpty();
@@ -368,7 +359,7 @@ TEST_F(AddinTest, AFailingTearDownStopsNeitherTheOthersNorTheSavedSettings)
     EXPECT_EQ(log, QStringList{QStringLiteral("teardown")});
     EXPECT_FALSE(pages->TabControl());
     EXPECT_FALSE(document->PageMgr());
-    EXPECT_EQ(KeysOf(StoredSettings()), kSettingsKeys);
+    EXPECT_EQ(KeysOf(StoredSettings()), testsupport::SettingsKeys());
     // Torn down: nothing follows the settings events any more.
     EXPECT_EQ(setting->LoadSetting.HandlerCount(), 0);
     EXPECT_EQ(gcolSingletons.Count(), 0);
@@ -395,7 +386,7 @@ TEST_F(AddinTest, AWindowThatFailsToUnloadEndsTheUnloadingButNotTheShutdown)
     EXPECT_TRUE(later.IsLoaded());
     ExpectSingletonGlobalsEmpty();
     ExpectNoSingletonCounted();
-    EXPECT_EQ(KeysOf(StoredSettings()), kSettingsKeys);
+    EXPECT_EQ(KeysOf(StoredSettings()), testsupport::SettingsKeys());
 
     failing.AllowUnload();
     vb::forms::Unload(failing);

@@ -8,16 +8,26 @@ using namespace searchtest;
 
 namespace {
 
+// A column of one kind in a line under a code page, and the column of the other kind that it
+// converts to.
 struct ColumnCase {
     unsigned codePage;
     QString line;
-    int32_t characterColumn;
-    int32_t hostColumn;  // HostColumnOf(line, characterColumn)
+    int32_t from;
+    int32_t to;
 };
 
 void PrintTo(const ColumnCase& c, std::ostream* os)
 {
-    *os << "cp " << c.codePage << ", column " << c.characterColumn << " of \"" << c.line.toStdString() << "\"";
+    *os << "cp " << c.codePage << ", column " << c.from << " of \"" << c.line.toStdString() << "\"";
+}
+
+// Converts the case's column under its code page with `convert`.
+void ExpectConverted(const ColumnCase& c, int32_t (*convert)(const QString&, int32_t))
+{
+    AcpScope acp(c.codePage);
+    EXPECT_EQ(convert(c.line, c.from), c.to)
+        << "code page " << c.codePage << ", column " << c.from << " of " << c.line.toStdString();
 }
 
 const QString kWide = QString::fromUtf8("a中b");
@@ -27,10 +37,7 @@ class HostColumnTable : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(HostColumnTable, CharacterToHost)
 {
-    const ColumnCase& c = GetParam();
-    AcpScope acp(c.codePage);
-    EXPECT_EQ(PositionInfo::HostColumnOf(c.line, c.characterColumn), c.hostColumn)
-        << "code page " << c.codePage << ", column " << c.characterColumn << " of " << c.line.toStdString();
+    ExpectConverted(GetParam(), PositionInfo::HostColumnOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, HostColumnTable,
@@ -48,41 +55,26 @@ INSTANTIATE_TEST_SUITE_P(Columns, HostColumnTable,
                              ColumnCase{936, QString::fromUtf8("\t中\tx"), 4, 5}, ColumnCase{936, kWide, 0, 1},
                              ColumnCase{936, kWide, -3, 1}, ColumnCase{936, QString(), 5, 1}));
 
-struct HostToCharacterCase {
-    unsigned codePage;
-    QString line;
-    int32_t hostColumn;
-    int32_t characterColumn;  // CharacterColumnOf(line, hostColumn)
-};
-
-void PrintTo(const HostToCharacterCase& c, std::ostream* os)
-{
-    *os << "cp " << c.codePage << ", host column " << c.hostColumn << " of \"" << c.line.toStdString() << "\"";
-}
-
-class CharacterColumnTable : public ::testing::TestWithParam<HostToCharacterCase> {};
+class CharacterColumnTable : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(CharacterColumnTable, HostToCharacter)
 {
-    const HostToCharacterCase& c = GetParam();
-    AcpScope acp(c.codePage);
-    EXPECT_EQ(PositionInfo::CharacterColumnOf(c.line, c.hostColumn), c.characterColumn)
-        << "code page " << c.codePage << ", host column " << c.hostColumn << " of " << c.line.toStdString();
+    ExpectConverted(GetParam(), PositionInfo::CharacterColumnOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, CharacterColumnTable,
                          ::testing::Values(
-                             HostToCharacterCase{936, kWide, 1, 1}, HostToCharacterCase{936, kWide, 2, 2},
+                             ColumnCase{936, kWide, 1, 1}, ColumnCase{936, kWide, 2, 2},
                              // The second half of the wide character gives the character after it.
-                             HostToCharacterCase{936, kWide, 3, 3}, HostToCharacterCase{936, kWide, 4, 3},
-                             HostToCharacterCase{936, kWide, 5, 4},
+                             ColumnCase{936, kWide, 3, 3}, ColumnCase{936, kWide, 4, 3},
+                             ColumnCase{936, kWide, 5, 4},
                              // Past the end: length + 1.
-                             HostToCharacterCase{936, kWide, 9, 4},
-                             HostToCharacterCase{936, kFourIdeographs, 9, 5},
-                             HostToCharacterCase{936, kFourIdeographs, 10, 6},
-                             HostToCharacterCase{1252, kWide, 3, 3}, HostToCharacterCase{1252, kWide, 4, 4},
-                             HostToCharacterCase{1252, kFourIdeographs, 5, 5},
-                             HostToCharacterCase{936, kWide, 0, 1}, HostToCharacterCase{936, QString(), 7, 1}));
+                             ColumnCase{936, kWide, 9, 4},
+                             ColumnCase{936, kFourIdeographs, 9, 5},
+                             ColumnCase{936, kFourIdeographs, 10, 6},
+                             ColumnCase{1252, kWide, 3, 3}, ColumnCase{1252, kWide, 4, 4},
+                             ColumnCase{1252, kFourIdeographs, 5, 5},
+                             ColumnCase{936, kWide, 0, 1}, ColumnCase{936, QString(), 7, 1}));
 
 TEST(PositionColumns, ConversionsOverflowPast32767)
 {

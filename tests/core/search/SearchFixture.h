@@ -14,7 +14,8 @@
 #include "host/HostVBComponent.h"
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
-#include "vbrt/Error.h"
+#include "support/AcpScope.h"
+#include "support/ErrorOf.h"
 #include "win32/Acp.h"
 
 #include <QStringList>
@@ -26,25 +27,8 @@
 
 namespace searchtest {
 
-// The ANSI code page for one test.
-class AcpScope {
-public:
-    explicit AcpScope(unsigned cp) { win32::SetACPForTesting(cp); }
-    ~AcpScope() { win32::SetACPForTesting(0); }
-    AcpScope(const AcpScope&) = delete;
-    AcpScope& operator=(const AcpScope&) = delete;
-};
-
-// The number of the error that body raises, 0 when none.
-inline int32_t ErrorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::AcpScope;
+using testsupport::ErrorOf;
 
 // Sets the live condition of the settings object.
 inline void SetCondition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,

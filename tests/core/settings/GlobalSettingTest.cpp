@@ -14,6 +14,7 @@
 #include "host/HostVBProject.h"
 #include "msxml/DOMDocument.h"
 #include "msxml/IXMLDOMElement.h"
+#include "support/BuiltInStyleSheet.h"
 #include "vbrt/Settings.h"
 
 #include <gtest/gtest.h>
@@ -281,27 +282,7 @@ TEST_F(GlobalSettingTest, AStyleSheetChangeIsRaisedOnlyForADifferentText)
 TEST_F(GlobalSettingTest, TheBuiltInStyleSheetIsExact)
 {
     GlobalSetting s;
-    const QString expected = QStringLiteral(
-        "<?xml version='1.0' encoding='gb2312'?>\r\n"
-        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\r\n"
-        "    <xsl:output omit-xml-declaration='yes' />\r\n"
-        "    <xsl:template match='MatchItem'>\r\n"
-        "        <xsl:value-of select='@ProjectName' />\r\n"
-        "        <xsl:text>\\</xsl:text>\r\n"
-        "        <xsl:value-of select='@ComponentName' />\r\n"
-        "        <xsl:text>\\</xsl:text>\r\n"
-        "        <xsl:value-of select='@ProcType' />\r\n"
-        "        <xsl:text>\\</xsl:text>\r\n"
-        "        <xsl:value-of select='@ProcName' />\r\n"
-        "        <xsl:text>[</xsl:text>\r\n"
-        "        <xsl:value-of select='@Y1' />\r\n"
-        "        <xsl:text>,</xsl:text>\r\n"
-        "        <xsl:value-of select='@X1' />\r\n"
-        "        <xsl:text>]</xsl:text>\r\n"
-        "        <xsl:value-of disable-output-escaping='yes' select='@Line' />\r\n"
-        "    </xsl:template>\r\n"
-        "</xsl:stylesheet>\r\n");
-    EXPECT_EQ(s.DefaultXSL(), expected);
+    EXPECT_EQ(s.DefaultXSL(), testsupport::BuiltInStyleSheet());
     EXPECT_EQ(s.DefaultXSL().count(QStringLiteral("\r\n")), 19);
     EXPECT_EQ(s.DefaultRelativeLineCount(), 12);
 }

@@ -1,7 +1,7 @@
 #include "CoreTest.h"
 #include "resources/StringIds.h"
 #include "support/FaultInjection.h"
-#include "platform/vbrt/ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include "core/addin/Connect.h"
 #include "core/addin/Globals.h"
@@ -20,6 +20,8 @@
 #include <QTextStream>
 
 #include <vector>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -130,13 +132,13 @@ TEST_F(LanguageTest, EveryTextExistsInBothLanguagesAndTheFixedChineseOnesAreExac
 TEST_F(LanguageTest, GetStringFailsWithoutATextAndOnOverflow)
 {
     coretest::UseLanguage(2);  // no table of that language
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::ResourceNotFound);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::ResourceNotFound);
     coretest::UseLanguage(0);
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(99); }), vb::rt::ResourceNotFound);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(99); }), vb::rt::ResourceNotFound);
     coretest::UseLanguage(3000000);  // 3000000 * 1000 does not fit in 32 bits
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::Overflow);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(strings::ErrorLabel); }), vb::rt::Overflow);
     coretest::UseLanguage(2147483);  // the offset fits, the sum does not
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->GetString(2000); }), vb::rt::Overflow);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->GetString(2000); }), vb::rt::Overflow);
 }
 
 TEST(FormatString, ReplacesFromTheLastArgumentToTheFirst)
@@ -178,14 +180,14 @@ TEST_F(LanguageTest, ConfigIniGivesTheLanguageAtCreationAndGetsItBackAtTheEnd)
         QFile::remove(coretest::ConfigFile());
         if (!c.file.isEmpty())
             WriteConfig(c.file);
-        const int32_t error = ErrorNumberOf([] { (void)gobjLanguage(); });
+        const int32_t error = ErrorOf([] { (void)gobjLanguage(); });
         EXPECT_EQ(error, c.error);
         if (error == 0) {
             EXPECT_EQ(gobjLanguage()->Language, c.language);
             EXPECT_EQ(gobjLanguage()->ConfigFileName(), coretest::ConfigFile());
         } else {
             // Every later read tries again, and fails again.
-            EXPECT_EQ(ErrorNumberOf([] { (void)gobjLanguage(); }), c.error);
+            EXPECT_EQ(ErrorOf([] { (void)gobjLanguage(); }), c.error);
         }
     }
     QFile::remove(coretest::ConfigFile());
@@ -299,7 +301,7 @@ TEST_F(LanguageTest, UpdateUIReachesOnlyImplementersAndUpdateAllUIGoesThroughThe
     vb::forms::Unload(options);
     vb::forms::Load(failing);
     vb::forms::Load(options);
-    EXPECT_EQ(ErrorNumberOf([] { gobjLanguage()->UpdateAllUI(); }), vb::rt::InvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { gobjLanguage()->UpdateAllUI(); }), vb::rt::InvalidProcedureCall);
     EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("frmSearchDialog"), QStringLiteral("frmProcessing")}));
 
     // The add-in object comes last: its texts are the application title.

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <ucontext.h>
 #include <cstdio>
 #include <chrono>
@@ -65,6 +66,16 @@ void DefaultActions()
         std::signal(sig, SIG_DFL);
 }
 
+// The start of a child process: the default actions, the questions reported on stderr and
+// the user's answers to them, in order.
+void AskWith(std::initializer_list<int> answers)
+{
+    DefaultActions();
+    ReportQuestions();
+    for (int answer : answers)
+        vb::MsgBoxSeam::QueueAnswer(answer);
+}
+
 [[noreturn]] void Throw()
 {
     throw std::runtime_error("nobody catches this");
@@ -85,10 +96,8 @@ TEST_F(ModSEHDeathTest, AbortAfterAFaultEndsTheProcessByTheSignal)
 {
     EXPECT_EXIT(
         {
-            DefaultActions();
             coretest::UseLanguage(1);
-            ReportQuestions();
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            AskWith({vb::vbAbort});
             ModSEH::InstallExceptionFilter(true);
             Fault();
             std::fprintf(stderr, "went on\n");
@@ -102,10 +111,8 @@ TEST_F(ModSEHDeathTest, AStackOverflowIsAskedAboutOnAStackOfItsOwn)
 {
     EXPECT_EXIT(
         {
-            DefaultActions();
             coretest::UseLanguage(1);
-            ReportQuestions();
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            AskWith({vb::vbAbort});
             ModSEH::InstallExceptionFilter(true);
             std::fprintf(stderr, "%d\n", Recurse(0));
             std::exit(0);
@@ -117,10 +124,8 @@ TEST_F(ModSEHDeathTest, AbortHandsTheFailureToTheHandlerInstalledBefore)
 {
     EXPECT_EXIT(
         {
-            DefaultActions();
             coretest::UseLanguage(0);
-            ReportQuestions();
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            AskWith({vb::vbAbort});
             std::signal(SIGFPE, [](int) {
                 std::fprintf(stderr, "previous handler\n");
                 std::_Exit(7);
@@ -136,10 +141,7 @@ TEST_F(ModSEHDeathTest, APreviousHandlerThatGoesOnLeavesTheFilterAskingForTheOth
 {
     EXPECT_EXIT(
         {
-            DefaultActions();
-            ReportQuestions();
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            AskWith({vb::vbAbort, vb::vbAbort});
             std::signal(SIGFPE, [](int) { std::fprintf(stderr, "previous handler\n"); });
             ModSEH::InstallExceptionFilter(true);
             std::raise(SIGFPE);
@@ -155,9 +157,7 @@ TEST_F(ModSEHDeathTest, IgnoreAfterARealFaultEndsTheProcessWithTheDefaultAction)
     for (int answer : {vb::vbIgnore, vb::vbRetry}) {
         EXPECT_EXIT(
             {
-                DefaultActions();
-                ReportQuestions();
-                vb::MsgBoxSeam::QueueAnswer(answer);
+                AskWith({answer});
                 std::signal(SIGSEGV, [](int) { std::_Exit(7); });  // not reached: the default action ends it
                 ModSEH::InstallExceptionFilter(true);
                 Fault();
@@ -171,10 +171,7 @@ TEST_F(ModSEHDeathTest, IgnoreOfASentSignalGoesOnAndTheNextFailureIsAskedAgain)
 {
     EXPECT_EXIT(
         {
-            DefaultActions();
-            ReportQuestions();
-            vb::MsgBoxSeam::QueueAnswer(vb::vbIgnore);
-            vb::MsgBoxSeam::QueueAnswer(vb::vbAbort);
+            AskWith({vb::vbIgnore, vb::vbAbort});
             ModSEH::InstallExceptionFilter(true);
             std::raise(SIGILL);
             std::fprintf(stderr, "went on\n");
@@ -189,9 +186,7 @@ TEST_F(ModSEHDeathTest, AnUnhandledExceptionIsAskedAboutAndEndsTheProcess)
     for (int answer : {vb::vbAbort, vb::vbIgnore}) {
         EXPECT_EXIT(
             {
-                DefaultActions();
-                ReportQuestions();
-                vb::MsgBoxSeam::QueueAnswer(answer);
+                AskWith({answer});
                 ModSEH::InstallExceptionFilter(true);
                 LeaveNoexcept();
             },
@@ -204,8 +199,7 @@ TEST_F(ModSEHDeathTest, TheRetryDefaultNeverHangs)
     // With nothing queued the seam answers the default button, Retry.
     EXPECT_EXIT(
         {
-            DefaultActions();
-            ReportQuestions();
+            AskWith({});
             vb::MsgBoxSeam::Activate();
             ModSEH::InstallExceptionFilter(true);
             ModSEH::InstallExceptionFilter(true);  // a second connection keeps the first's previous handlers

@@ -1,5 +1,5 @@
 #include "CoreTest.h"
-#include "platform/vbrt/ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include "core/addin/Globals.h"
 #include "core/support/ObjStat.h"
@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+using testsupport::ErrorOf;
+
 namespace {
 
 TEST(Utilities, ReplaceSpecialCharDecodesBackslashEscapes)
@@ -56,7 +58,7 @@ TEST(Utilities, ReplaceSpecialCharDecodesBackslashEscapes)
     }
     // The 16-bit position counter.
     EXPECT_EQ(u.ReplaceSpecialChar(QString(32766, QLatin1Char('a'))).size(), 32766);
-    EXPECT_EQ(ErrorNumberOf([&] { u.ReplaceSpecialChar(QString(32767, QLatin1Char('a'))); }), vb::rt::Overflow);
+    EXPECT_EQ(ErrorOf([&] { u.ReplaceSpecialChar(QString(32767, QLatin1Char('a'))); }), vb::rt::Overflow);
 }
 
 TEST(Utilities, GetStrAscListsTheAnsiCodes)
@@ -82,7 +84,7 @@ TEST(Utilities, MinAndMaxKeepTheEarliestOfEqualValues)
     EXPECT_EQ(u.Min(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("B")).toString(), QStringLiteral("B"));
     EXPECT_EQ(u.Min(5, QStringLiteral("a")).toInt(), 5);  // a number is below a text
     EXPECT_EQ(u.Max(7).toInt(), 7);
-    EXPECT_EQ(ErrorNumberOf([&] { u.Min(QVariantList{}); }), vb::rt::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorOf([&] { u.Min(QVariantList{}); }), vb::rt::SubscriptOutOfRange);
 }
 
 TEST(Utilities, IsDebuggingAnswersFalseInTheDeliveredBuild)
@@ -128,7 +130,7 @@ TEST(Utilities, GetOptionIndexGivesTheFirstSelectedIndexOrZero)
     form.gap(3).SetValue(1);
     EXPECT_EQ(u.GetOptionIndex(form.gap), 1);
     form.gap(1).SetValue(0);
-    EXPECT_EQ(ErrorNumberOf([&] { u.GetOptionIndex(form.gap); }), vb::rt::ControlArrayElementMissing);
+    EXPECT_EQ(ErrorOf([&] { u.GetOptionIndex(form.gap); }), vb::rt::ControlArrayElementMissing);
     form.gap(0).SetValue(1);
     EXPECT_EQ(u.GetOptionIndex(form.gap), 0);
     // Check boxes: ticked and grey both count as selected.
@@ -226,7 +228,7 @@ TEST_F(IdeWindows, VBHandleIgnoresEveryErrorInside)
                                                       QStringLiteral("Project1 - Module1 (Code)"));
     EXPECT_NO_THROW(u.ActivateCodeWindow(module1));
     EXPECT_TRUE(activations.empty());
-    EXPECT_EQ(ErrorNumberOf([&] { u.GetCodeWindowHandle(nullptr); }), vb::rt::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { u.GetCodeWindowHandle(nullptr); }), vb::rt::ObjectNotSet);
 }
 
 TEST_F(IdeWindows, WindowWrappers)
@@ -326,7 +328,7 @@ TEST(Utilities, GetListIndexSendsTheRoundedPointToTheListBox)
     EXPECT_EQ(list.asked.back(), QPoint(10, 34));
     EXPECT_EQ(answer & 0xFFFF, 2);
     EXPECT_EQ(answer >> 16, 0);
-    EXPECT_EQ(ErrorNumberOf([&] { u.GetListIndex(h, 0.0f, 40000.0f); }), vb::rt::Overflow);
+    EXPECT_EQ(ErrorOf([&] { u.GetListIndex(h, 0.0f, 40000.0f); }), vb::rt::Overflow);
     win32::SetListBox(h, nullptr);
 }
 
@@ -380,7 +382,7 @@ TEST(Utilities, IsNormalCompAcceptsComponentsWithCodeLinesOnly)
         EXPECT_EQ(u.IsNormalComp(c.comp), c.normal);
     }
     EXPECT_EQ(u.GetModuleCount(project), 2);
-    EXPECT_EQ(ErrorNumberOf([&] { u.IsNormalComp(nullptr); }), vb::rt::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { u.IsNormalComp(nullptr); }), vb::rt::ObjectNotSet);
 }
 
 TEST(Utilities, EachInstanceIsCounted)

@@ -1,7 +1,7 @@
 #include "browser/BrowserSeam.h"
 #include "browser/InternetExplorer.h"
 
-#include "vbrt/Error.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 using browser::BrowserSeam;
 using browser::InternetExplorer;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -29,16 +30,6 @@ protected:
         return list;
     }
 };
-
-int32_t ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "server/ICounter.h"
 
 #include "scripting/ObjectRef.h"
-#include "vbrt/Error.h"
+#include "support/ErrorOf.h"
 #include "win32/RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +14,12 @@
 #include <dlfcn.h>
 #include <functional>
 
+using testsupport::CaughtError;
+
 namespace {
 
 const QString kServer = QStringLiteral(TROVEX_TEST_COM_SERVER);
 const QString kCounter = QStringLiteral(TEST_COUNTER_PROGID);
-
-vb::Error ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e;
-    }
-    return vb::Error(0, {}, {});
-}
 
 bool LoadedBySystem(const QString& path)
 {
@@ -78,7 +70,7 @@ TEST_F(Activation, RegistrationWritesTheClassKeysAndRunsTheHook)
     EXPECT_TRUE(com::ClsidFromProgId(kCounter).isEmpty());
     EXPECT_TRUE(com::InprocServerOf(QStringLiteral(TEST_COUNTER_CLSID)).isEmpty());
     EXPECT_FALSE(reg.KeyExists(win32::HKEY_CURRENT_USER, QStringLiteral("Software\\TrovexTest")));
-    auto e = ErrorOf([] { com::CreateObject(kCounter); });
+    auto e = CaughtError([] { com::CreateObject(kCounter); });
     EXPECT_EQ(e.Number(), 429);
 }
 
@@ -120,9 +112,9 @@ TEST_F(Activation, LateBoundCallErrors)
         {"Nothing", [&] { com::CallByName(std::shared_ptr<com::IDispatchLike>(), QStringLiteral("Increment")); }, 91},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf(c.f).Number(), c.number) << c.what;
-    EXPECT_EQ(ErrorOf([&] { com::CallByName(object, QStringLiteral("Fail")); }).Source(), QStringLiteral("TrovexTest"));
-    EXPECT_TRUE(ErrorOf([&] { com::CallByName(object, QStringLiteral("Nope")); })
+        EXPECT_EQ(CaughtError(c.f).Number(), c.number) << c.what;
+    EXPECT_EQ(CaughtError([&] { com::CallByName(object, QStringLiteral("Fail")); }).Source(), QStringLiteral("TrovexTest"));
+    EXPECT_TRUE(CaughtError([&] { com::CallByName(object, QStringLiteral("Nope")); })
                     .Description()
                     .startsWith(QStringLiteral("Object doesn't support this property or method")));
 }
@@ -161,7 +153,7 @@ TEST_F(Activation, LibraryIsUnloadedOnlyWhenNothingOfItIsAlive)
 
 TEST_F(Activation, FailedCreationRaisesAndLeavesNothingAlive)
 {
-    auto e = ErrorOf([] { com::CreateObject(QStringLiteral(TEST_BROKEN_PROGID)); });
+    auto e = CaughtError([] { com::CreateObject(QStringLiteral(TEST_BROKEN_PROGID)); });
     EXPECT_EQ(e.Number(), 7);
     EXPECT_EQ(e.Source(), QStringLiteral("TrovexTest"));
     com::FreeUnusedLibraries();
@@ -194,12 +186,12 @@ TEST_F(Activation, MissingPiecesRaise429WithWhatWasMissing)
         {"TrovexTest.NotServed", "does not serve TrovexTest.NotServed"},
     };
     for (const auto& c : cases) {
-        auto e = ErrorOf([&] { com::CreateObject(QString::fromUtf8(c.progId)); });
+        auto e = CaughtError([&] { com::CreateObject(QString::fromUtf8(c.progId)); });
         EXPECT_EQ(e.Number(), 429) << c.progId;
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("ActiveX component can't create object"))) << c.progId;
         EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.detail))) << c.progId << ": " << e.Description().toStdString();
     }
-    EXPECT_EQ(ErrorOf([] { com::CreateObjectFromClsid(QStringLiteral("not-a-guid")); }).Number(), 429);
+    EXPECT_EQ(CaughtError([] { com::CreateObjectFromClsid(QStringLiteral("not-a-guid")); }).Number(), 429);
 
     QString why;
     EXPECT_EQ(com::RegisterServer(dir + QStringLiteral("/missing.so"), &why), com::E_FAIL);
@@ -220,5 +212,5 @@ TEST(ActivationBuiltin, LinkedClassesAreFoundWithoutTheRegistry)
     com::CallByName(o, QStringLiteral("Ping"));
     EXPECT_EQ(std::dynamic_pointer_cast<Local>(o)->pings, 1);
     com::UnregisterBuiltinClass(QStringLiteral("TrovexTest.Local"));
-    EXPECT_EQ(ErrorOf([] { com::CreateObject(QStringLiteral("TrovexTest.Local")); }).Number(), 429);
+    EXPECT_EQ(CaughtError([] { com::CreateObject(QStringLiteral("TrovexTest.Local")); }).Number(), 429);
 }

@@ -5,7 +5,7 @@
 #include "forms/ProgressBar.h"
 #include "forms/SSTab.h"
 #include "forms/Slider.h"
-#include "vbrt/Error.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vb::forms;
+using testsupport::ErrorOf;
 
 static void PrintTo(const QString& s, std::ostream* os)
 {
@@ -30,16 +31,6 @@ static void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-int32_t ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 class TestChild : public Control {
 public:

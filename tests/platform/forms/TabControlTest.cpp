@@ -4,7 +4,7 @@
 #include "forms/DTabBarWidget.h"
 #include "forms/ImageList.h"
 #include "forms/vbalDTabControl.h"
-#include "vbrt/Error.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ static void PrintTo(const QString& s, std::ostream* os)
 }
 using vb::forms::DTab;
 using vb::forms::vbalDTabControl;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -110,18 +111,10 @@ TEST_F(TabControlTest, TabsAreInsertedBeforeTheNamedTab)
     EXPECT_FALSE(tabs->Bar()->tabIcon(3).isNull());
     EXPECT_TRUE(tabs->Bar()->tabIcon(1).isNull());
 
-    auto number = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const vb::Error& e) {
-            return e.Number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(number([&] { tabs->Tabs().Add(u"Search1"_s); }), 457);
-    EXPECT_EQ(number([&] { tabs->Tabs().Add(u"X"_s, u"Nowhere"_s); }), 35601);
-    EXPECT_EQ(number([&] { tabs->Tabs().Item(u"search1"_s); }), 35601);  // keys are exact
-    EXPECT_EQ(number([&] { tabs->Tabs().Item(5); }), 9);
+    EXPECT_EQ(ErrorOf([&] { tabs->Tabs().Add(u"Search1"_s); }), 457);
+    EXPECT_EQ(ErrorOf([&] { tabs->Tabs().Add(u"X"_s, u"Nowhere"_s); }), 35601);
+    EXPECT_EQ(ErrorOf([&] { tabs->Tabs().Item(u"search1"_s); }), 35601);  // keys are exact
+    EXPECT_EQ(ErrorOf([&] { tabs->Tabs().Item(5); }), 9);
 
     tabs->Tabs().Remove(1);
     tabs->Tabs().Remove(u"Search2"_s);

@@ -12,8 +12,8 @@
 #include "host/HostVBComponent.h"
 #include "host/HostVBE.h"
 #include "host/HostVBProject.h"
-#include "vbrt/Error.h"
-#include "win32/Acp.h"
+#include "support/AcpScope.h"
+#include "support/ErrorOf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +26,8 @@
 
 namespace hosttest {
 
-// Sets the ANSI code page for one test and puts it back afterwards.
-class AcpScope {
-public:
-    explicit AcpScope(unsigned cp) { win32::SetACPForTesting(cp); }
-    ~AcpScope() { win32::SetACPForTesting(0); }
-    AcpScope(const AcpScope&) = delete;
-    AcpScope& operator=(const AcpScope&) = delete;
-};
+using testsupport::AcpScope;
+using testsupport::ErrorOf;
 
 struct ModuleFixture {
     std::shared_ptr<host::HostVBE> vbe;
@@ -51,22 +45,6 @@ inline ModuleFixture MakeModule(const QStringList& lines, host::HostFlavour flav
     f.module = f.component->Module();
     f.module->SetLines(lines);
     return f;
-}
-
-// Runs `body` and gives the number of the error it raised (0 when none); the description
-// must name what `mention` says.
-inline int32_t ErrorOf(const std::function<void()>& body, const QString& mention = {})
-{
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        if (!mention.isEmpty()) {
-            EXPECT_TRUE(e.Description().contains(mention, Qt::CaseInsensitive))
-                << e.Description().toStdString() << " should mention " << mention.toStdString();
-        }
-        return e.Number();
-    }
-    return 0;
 }
 
 inline QString TestDir(const QString& sub)

@@ -1,6 +1,7 @@
 #pragma once
 // Shared texts of the XML tests: the built-in result style sheet and a results document.
 #include "msxml/DOMDocument.h"
+#include "support/BuiltInStyleSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,31 +12,10 @@
 
 namespace msxmltest {
 
-// The add-in's built-in style sheet for result lines, line for line, each line ending in CR LF.
+// The add-in's built-in style sheet for result lines.
 inline QString DefaultXsl()
 {
-    const QStringList lines = {
-        "<?xml version='1.0' encoding='gb2312'?>",
-        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>",
-        "    <xsl:output omit-xml-declaration='yes' />",
-        "    <xsl:template match='MatchItem'>",
-        "        <xsl:value-of select='@ProjectName' />",
-        "        <xsl:text>\\</xsl:text>",
-        "        <xsl:value-of select='@ComponentName' />",
-        "        <xsl:text>\\</xsl:text>",
-        "        <xsl:value-of select='@ProcType' />",
-        "        <xsl:text>\\</xsl:text>",
-        "        <xsl:value-of select='@ProcName' />",
-        "        <xsl:text>[</xsl:text>",
-        "        <xsl:value-of select='@Y1' />",
-        "        <xsl:text>,</xsl:text>",
-        "        <xsl:value-of select='@X1' />",
-        "        <xsl:text>]</xsl:text>",
-        "        <xsl:value-of disable-output-escaping='yes' select='@Line' />",
-        "    </xsl:template>",
-        "</xsl:stylesheet>",
-    };
-    return lines.join("\r\n") + "\r\n";
+    return testsupport::BuiltInStyleSheet();
 }
 
 // A style sheet with the given body inside <xsl:stylesheet>.

@@ -1,12 +1,14 @@
 #include "scripting/Dictionary.h"
 
-#include "platform/vbrt/ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include <functional>
+
+using testsupport::ErrorOf;
 
 using scripting::Dictionary;
 
@@ -58,7 +60,7 @@ TEST(Dictionary, ErrorsKeepTheirNumbers)
         {"an array as key", [&] { d.Exists(QVariantList{1, 2}); }, 13},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorNumberOf(c.f), c.number) << c.what;
+        EXPECT_EQ(ErrorOf(c.f), c.number) << c.what;
     // Nothing changed by the failures.
     EXPECT_EQ(KeyTexts(d), QStringList{"a"});
     EXPECT_EQ(d.Item(QStringLiteral("a")).toInt(), 1);
@@ -77,7 +79,7 @@ TEST(Dictionary, ReadingAMissingKeyAddsItEmpty)
     EXPECT_FALSE(v.isValid());
     EXPECT_TRUE(d.Exists(QStringLiteral("ghost")));
     EXPECT_EQ(KeyTexts(d), (QStringList{"first", "ghost"}));
-    EXPECT_EQ(ErrorNumberOf([&] { d.Add(QStringLiteral("ghost"), 2); }), 457);
+    EXPECT_EQ(ErrorOf([&] { d.Add(QStringLiteral("ghost"), 2); }), 457);
 }
 
 TEST(Dictionary, KeyIdentityByKindAndCompareMode)
@@ -102,7 +104,7 @@ TEST(Dictionary, KeyIdentityByKindAndCompareMode)
         d.Add(c.a, QStringLiteral("first"));
         EXPECT_EQ(d.Exists(c.b), c.same) << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
         if (c.same)
-            EXPECT_EQ(ErrorNumberOf([&] { d.Add(c.b, 2); }), 457);
+            EXPECT_EQ(ErrorOf([&] { d.Add(c.b, 2); }), 457);
         else
             EXPECT_NO_THROW(d.Add(c.b, 2));
     }
@@ -114,7 +116,7 @@ TEST(Dictionary, RenamingAKeyKeepsItsPlaceAndItem)
     d.Add(QStringLiteral("a"), 1);
     d.Add(QStringLiteral("b"), 2);
     d.Add(QStringLiteral("c"), 3);
-    EXPECT_EQ(ErrorNumberOf([&] { d.SetKey(QStringLiteral("a"), QStringLiteral("c")); }), 457);
+    EXPECT_EQ(ErrorOf([&] { d.SetKey(QStringLiteral("a"), QStringLiteral("c")); }), 457);
     d.SetKey(QStringLiteral("b"), QStringLiteral("B"));
     EXPECT_EQ(KeyTexts(d), (QStringList{"a", "B", "c"}));
     EXPECT_FALSE(d.Exists(QStringLiteral("b")));
@@ -152,10 +154,10 @@ TEST(Dictionary, ObjectItemsKeepTheirObjectsAndInterfaces)
     ASSERT_TRUE(asLib);
     EXPECT_EQ(asLib->Setup(), 7);
     EXPECT_EQ(d.ItemObject<Other>(QStringLiteral("PageManager")).get(), static_cast<Other*>(watch.lock().get()));
-    EXPECT_EQ(ErrorNumberOf([&] { d.ItemObject<ILibLike>(QStringLiteral("Utilities")); }), 13);
+    EXPECT_EQ(ErrorOf([&] { d.ItemObject<ILibLike>(QStringLiteral("Utilities")); }), 13);
     EXPECT_EQ(d.ItemObject<Plain>(QStringLiteral("Nothing")), nullptr);
-    EXPECT_EQ(ErrorNumberOf([&] { d.ItemObject<Plain>(QStringLiteral("Number")); }), 424);
-    EXPECT_EQ(ErrorNumberOf([&] { d.ItemObject<Plain>(QStringLiteral("missing")); }), 424);
+    EXPECT_EQ(ErrorOf([&] { d.ItemObject<Plain>(QStringLiteral("Number")); }), 424);
+    EXPECT_EQ(ErrorOf([&] { d.ItemObject<Plain>(QStringLiteral("missing")); }), 424);
     EXPECT_TRUE(d.Exists(QStringLiteral("missing")));
 
     auto ref = d.Item(QStringLiteral("Utilities")).value<scripting::ObjectRef>();

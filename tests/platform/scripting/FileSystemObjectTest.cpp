@@ -1,6 +1,6 @@
 #include "scripting/FileSystemObject.h"
 
-#include "platform/vbrt/ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include "vbrt/Error.h"
 #include "win32/Acp.h"
@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+
+using testsupport::ErrorOf;
 
 using scripting::FileSystemObject;
 
@@ -127,7 +129,7 @@ TEST_F(FileSystemObjectFiles, TextFilesRoundTripInTheAnsiCodePage)
     auto in = fso.OpenTextFile(dir + "/cn.txt");
     EXPECT_EQ(in->ReadAll(), text);
     EXPECT_TRUE(in->AtEndOfStream());
-    EXPECT_EQ(ErrorNumberOf([&] { in->ReadAll(); }), 62);
+    EXPECT_EQ(ErrorOf([&] { in->ReadAll(); }), 62);
 }
 
 TEST_F(FileSystemObjectFiles, Windows1252BytesAreReadAsThatCodePage)
@@ -159,7 +161,7 @@ TEST_F(FileSystemObjectFiles, LinesAndStreamPositions)
         lines << in->ReadLine();
     EXPECT_EQ(lines, (QStringList{"one", "two", "three", "four"}));
     EXPECT_EQ(in->Line(), 5);
-    EXPECT_EQ(ErrorNumberOf([&] { in->ReadLine(); }), 62);
+    EXPECT_EQ(ErrorOf([&] { in->ReadLine(); }), 62);
 
     auto again = fso.OpenTextFile(dir + "/l.txt");
     EXPECT_EQ(again->Read(2), QStringLiteral("on"));
@@ -214,7 +216,7 @@ TEST_F(FileSystemObjectFiles, ErrorsKeepTheirNumbers)
         {"create a folder in a missing folder", [&] { fso.CreateFolder(dir + "/no/sub"); }, 76},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorNumberOf(c.f), c.number) << c.what;
+        EXPECT_EQ(ErrorOf(c.f), c.number) << c.what;
     EXPECT_FALSE(QFile::exists(dir + "/none.txt"));
     EXPECT_EQ(FileBytes(dir + "/exists.txt"), QByteArray("x"));
 }

@@ -1,7 +1,7 @@
 // Checked conversions under VB's rules, as a table per function.
 #include "vbrt/Conversions.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(ConversionsTest, CIntOfTextRoundsHalfToEvenAndChecksItsRange)
         if (c.value) {
             EXPECT_EQ(vb::CInt(QString::fromUtf8(c.text)), *c.value);
         } else {
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CInt(QString::fromUtf8(c.text)); }), c.error);
+            EXPECT_EQ(ErrorOf([&] { vb::CInt(QString::fromUtf8(c.text)); }), c.error);
         }
     }
 }
@@ -74,7 +76,7 @@ TEST_F(ConversionsTest, CLngOfTextReadsHexThirtyTwoBitsWide)
         if (c.value) {
             EXPECT_EQ(vb::CLng(QString::fromUtf8(c.text)), *c.value);
         } else {
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CLng(QString::fromUtf8(c.text)); }), c.error);
+            EXPECT_EQ(ErrorOf([&] { vb::CLng(QString::fromUtf8(c.text)); }), c.error);
         }
     }
 }
@@ -92,7 +94,7 @@ TEST_F(ConversionsTest, CDblOfText)
         if (c.value) {
             EXPECT_DOUBLE_EQ(vb::CDbl(QString::fromUtf8(c.text)), *c.value);
         } else {
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CDbl(QString::fromUtf8(c.text)); }), c.error);
+            EXPECT_EQ(ErrorOf([&] { vb::CDbl(QString::fromUtf8(c.text)); }), c.error);
         }
     }
 }
@@ -107,7 +109,7 @@ TEST_F(ConversionsTest, RegionalDecimalSeparatorDecidesHowTextReads)
     EXPECT_EQ(vb::CInt(QStringLiteral("3,5")), 4);
     EXPECT_EQ(vb::CStr(1.5), QStringLiteral("1,5"));
     EXPECT_EQ(vb::CStr(-0.25), QStringLiteral("-0,25"));
-    EXPECT_EQ(ErrorNumberOf([] { vb::CDbl(QStringLiteral("1,2,3")); }), 13);
+    EXPECT_EQ(ErrorOf([] { vb::CDbl(QStringLiteral("1,2,3")); }), 13);
     // CStr and CDbl agree, so a stored number reads back under the same settings.
     for (double v : {0.1, 1234.5678, -3.25e-7, 6.02e23})
         EXPECT_DOUBLE_EQ(vb::CDbl(vb::CStr(v)), v);
@@ -149,17 +151,17 @@ TEST_F(ConversionsTest, NumbersToIntegerTypes)
         if (c.cint)
             EXPECT_EQ(vb::CInt(c.value), *c.cint);
         else
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CInt(c.value); }), 6);
+            EXPECT_EQ(ErrorOf([&] { vb::CInt(c.value); }), 6);
         if (c.clng)
             EXPECT_EQ(vb::CLng(c.value), *c.clng);
         else
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CLng(c.value); }), 6);
+            EXPECT_EQ(ErrorOf([&] { vb::CLng(c.value); }), 6);
     }
     EXPECT_EQ(vb::CInt(40000 - 7233), 32767);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CInt(40000); }), 6);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CInt(-32769); }), 6);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CLng(int64_t{1} << 31); }), 6);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CLng(uint32_t{0x80000000u}); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CInt(40000); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CInt(-32769); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CLng(int64_t{1} << 31); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CLng(uint32_t{0x80000000u}); }), 6);
     EXPECT_EQ(vb::CLng(int64_t{-2147483648LL}), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(vb::CInt(2.5f), 2);
     EXPECT_EQ(vb::CInt(true), -1);
@@ -169,7 +171,7 @@ TEST_F(ConversionsTest, NumbersToIntegerTypes)
     enum class Wide : int32_t { Big = 40000, Small = -3 };
     enum Plain { gsCurModule, gsCurProject };
     EXPECT_EQ(vb::CLng(Wide::Big), 40000);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CInt(Wide::Big); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CInt(Wide::Big); }), 6);
     EXPECT_EQ(vb::CInt(Wide::Small), -3);
     EXPECT_EQ(vb::CStr(Wide::Small), QStringLiteral("-3"));
     EXPECT_EQ(vb::CLng(gsCurProject), 1);
@@ -189,7 +191,7 @@ TEST_F(ConversionsTest, CBool)
         if (c.value) {
             EXPECT_EQ(vb::CBool(QString::fromUtf8(c.text)), *c.value);
         } else {
-            EXPECT_EQ(ErrorNumberOf([&] { vb::CBool(QString::fromUtf8(c.text)); }), c.error);
+            EXPECT_EQ(ErrorOf([&] { vb::CBool(QString::fromUtf8(c.text)); }), c.error);
         }
     }
     EXPECT_FALSE(vb::CBool(0));

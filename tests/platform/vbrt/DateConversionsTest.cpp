@@ -1,11 +1,13 @@
 // CStr and CDate of dates under the regional settings, and VB's serial dates.
 #include "vbrt/Conversions.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST_F(DateFormsTest, EveryRegionReadsItsOwnTextBack)
         for (const QDateTime& d : {afternoon, morning, midnight, timeOnly}) {
             const QString text = vb::CStr(d);
             QDateTime back;
-            EXPECT_EQ(ErrorNumberOf([&] { back = vb::CDate(text); }), 0)
+            EXPECT_EQ(ErrorOf([&] { back = vb::CDate(text); }), 0)
                 << region.name().toStdString() << " " << text.toStdString();
             EXPECT_EQ(back, d) << region.name().toStdString() << " " << text.toStdString();
         }
@@ -121,7 +123,7 @@ TEST_F(DateFormsTest, TextThatIsNoDateRaisesTypeMismatch)
     for (const char* text : {"", "  ", "abc", "13/45/2026", "2/30/2026", "12/26/2026 25:00:00", "12/26/2026 x",
                              "1/1/10000", "12:61"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ErrorNumberOf([&] { vb::CDate(QString::fromLatin1(text)); }), 13);
+        EXPECT_EQ(ErrorOf([&] { vb::CDate(QString::fromLatin1(text)); }), 13);
     }
 }
 
@@ -147,8 +149,8 @@ TEST_F(DateFormsTest, SerialDates)
         EXPECT_DOUBLE_EQ(vb::CDbl(c.date), c.serial);
     }
     EXPECT_EQ(vb::CDate(0.99999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
-    EXPECT_EQ(ErrorNumberOf([] { vb::CDate(2958466.0); }), 6);
-    EXPECT_EQ(ErrorNumberOf([] { vb::CDate(-657435.0); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CDate(2958466.0); }), 6);
+    EXPECT_EQ(ErrorOf([] { vb::CDate(-657435.0); }), 6);
     EXPECT_EQ(vb::CLng(QDateTime(QDate(2025, 12, 26), QTime(18, 0))), 46018);
     // An unset date is VB's zero date.
     EXPECT_EQ(vb::CDbl(QDateTime()), 0.0);

@@ -1,13 +1,15 @@
 // Err, raised errors, runtime error texts, the catch helpers and the Nothing check.
 #include "vbrt/Error.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include <stdexcept>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -113,7 +115,7 @@ TEST_F(ErrorTest, CatchAllReportsOnlyAFailureAndPassesTheReportersErrorOn)
         [&] { log << QStringLiteral("report %1").arg(vb::Err().Number); });
     EXPECT_EQ(log, QStringList({"body", "report 13"}));
 
-    EXPECT_EQ(ErrorNumberOf([] { vb::CatchAll([] { vb::RaiseRuntime(5); }, [] { vb::RaiseRuntime(326, "1"); }); }),
+    EXPECT_EQ(ErrorOf([] { vb::CatchAll([] { vb::RaiseRuntime(5); }, [] { vb::RaiseRuntime(326, "1"); }); }),
               326);
 }
 
@@ -141,8 +143,8 @@ TEST_F(ErrorTest, NothingRaises91)
 {
     std::shared_ptr<QString> nothing;
     QString* none = nullptr;
-    EXPECT_EQ(ErrorNumberOf([&] { vb::Obj(nothing); }), 91);
-    EXPECT_EQ(ErrorNumberOf([&] { vb::Obj(none); }), 91);
+    EXPECT_EQ(ErrorOf([&] { vb::Obj(nothing); }), 91);
+    EXPECT_EQ(ErrorOf([&] { vb::Obj(none); }), 91);
     auto something = std::make_shared<QString>(QStringLiteral("x"));
     vb::Obj(something) += QStringLiteral("y");
     EXPECT_EQ(*something, QStringLiteral("xy"));

@@ -2,7 +2,7 @@
 // raise again while they run.
 #include "vbrt/Event.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <optional>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -132,7 +134,7 @@ TEST(Event, AnErrorInAHandlerReachesTheRaiser)
     bool laterCalled = false;
     auto a = ev.Connect([] { vb::Err().Raise(5, QStringLiteral("Handler")); });
     auto b = ev.Connect([&] { laterCalled = true; });
-    EXPECT_EQ(ErrorNumberOf([&] { ev.Raise(); }), 5);
+    EXPECT_EQ(ErrorOf([&] { ev.Raise(); }), 5);
     EXPECT_FALSE(laterCalled);
 }
 

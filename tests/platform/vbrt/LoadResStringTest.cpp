@@ -4,9 +4,11 @@
 
 #include "platform/vbrt/peer/Peer.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -40,7 +42,7 @@ TEST(LoadResString, AStaticLibrarysTableAndCodeBelongToTheLibraryThatLinksIt)
     EXPECT_EQ(peer::LoadResStringFromStaticPart(900), QStringLiteral("from the static library"));
     EXPECT_EQ(peer::LoadResStringFromStaticPart(101), QStringLiteral("Peer hello"));
     EXPECT_EQ(peer::TitleFromStaticPart(), peer::Title());
-    EXPECT_EQ(ErrorNumberOf([] { vb::LoadResString(900); }), 326);
+    EXPECT_EQ(ErrorOf([] { vb::LoadResString(900); }), 326);
 }
 
 TEST(LoadResString, AnIdWithoutTextRaises326)
@@ -57,7 +59,7 @@ TEST(LoadResString, AnIdWithoutTextRaises326)
         }
     }
     // The peer does not see the program's texts.
-    EXPECT_EQ(ErrorNumberOf([] { peer::LoadResString(102); }), 326);
+    EXPECT_EQ(ErrorOf([] { peer::LoadResString(102); }), 326);
 }
 
 }  // namespace

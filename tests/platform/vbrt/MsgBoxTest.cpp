@@ -3,7 +3,7 @@
 
 #include "vbrt/MsgBoxSeam.h"
 
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 #include "platform/vbrt/peer/Peer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <functional>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -90,8 +92,8 @@ TEST_F(MsgBoxSeamTest, TitleDefaultsToTheCallingLibrarysAppTitle)
 TEST_F(MsgBoxSeamTest, WrongAnswersAndStylesRaise5)
 {
     vb::MsgBoxSeam::QueueAnswer(vb::vbCancel);
-    EXPECT_EQ(ErrorNumberOf([] { vb::MsgBox(QStringLiteral("ok only")); }), 5);
-    EXPECT_EQ(ErrorNumberOf([] { vb::MsgBox(QStringLiteral("bad"), 6); }), 5);
+    EXPECT_EQ(ErrorOf([] { vb::MsgBox(QStringLiteral("ok only")); }), 5);
+    EXPECT_EQ(ErrorOf([] { vb::MsgBox(QStringLiteral("bad"), 6); }), 5);
     EXPECT_EQ(vb::MsgBoxSeam::Shown().size(), 1u);  // a bad style shows no box
 }
 

@@ -1,5 +1,5 @@
 // GetSetting, SaveSetting, DeleteSetting and GetAllSettings over the registry.
-#include "ErrorNumber.h"
+#include "support/ErrorOf.h"
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
 #include "win32/Acp.h"
@@ -11,6 +11,8 @@
 #include <QFile>
 
 #include <functional>
+
+using testsupport::ErrorOf;
 
 using namespace vb;
 
@@ -91,18 +93,18 @@ TEST_F(SettingsTest, DeleteSettingRaises5ForWhatIsMissing)
     SaveSetting(kApp, "Settings", "b", "2");
     SaveSetting(kApp, "Other", "c", "3");
 
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, "Settings", "A"); }), 0);
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, "Settings", "A"); }), 0);
     EXPECT_EQ(GetSetting(kApp, "Settings", "a", "gone"), "gone");
     EXPECT_EQ(GetSetting(kApp, "Settings", "b"), "2");
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, "Settings", "a"); }), 5) << "the key is gone";
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, "Nowhere", "a"); }), 5) << "no such section";
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, "Settings", "a"); }), 5) << "the key is gone";
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, "Nowhere", "a"); }), 5) << "no such section";
 
     // The whole section goes; its neighbour stays.
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, "Settings"); }), 0);
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, "Settings"); }), 0);
     EXPECT_EQ(GetSetting(kApp, "Settings", "b", "gone"), "gone");
     EXPECT_EQ(GetSetting(kApp, "Other", "c"), "3");
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, "Settings"); }), 5) << "the section is gone";
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting("NoSuchApp", "Settings"); }), 5);
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, "Settings"); }), 5) << "the section is gone";
+    EXPECT_EQ(ErrorOf([] { DeleteSetting("NoSuchApp", "Settings"); }), 5);
     // Deleting the section and writing again starts it afresh.
     SaveSetting(kApp, "Settings", "new", "n");
     EXPECT_EQ(GetAllSettings(kApp, "Settings"), (std::vector<std::pair<QString, QString>>{{"new", "n"}}));
@@ -110,10 +112,10 @@ TEST_F(SettingsTest, DeleteSettingRaises5ForWhatIsMissing)
 
 TEST_F(SettingsTest, EmptyNamesRaise5)
 {
-    EXPECT_EQ(ErrorNumberOf([] { SaveSetting("", "Settings", "k", "v"); }), 5);
-    EXPECT_EQ(ErrorNumberOf([] { SaveSetting(kApp, "", "k", "v"); }), 5);
-    EXPECT_EQ(ErrorNumberOf([] { SaveSetting(kApp, "Settings", "", "v"); }), 5);
-    EXPECT_EQ(ErrorNumberOf([] { DeleteSetting(kApp, ""); }), 5);
+    EXPECT_EQ(ErrorOf([] { SaveSetting("", "Settings", "k", "v"); }), 5);
+    EXPECT_EQ(ErrorOf([] { SaveSetting(kApp, "", "k", "v"); }), 5);
+    EXPECT_EQ(ErrorOf([] { SaveSetting(kApp, "Settings", "", "v"); }), 5);
+    EXPECT_EQ(ErrorOf([] { DeleteSetting(kApp, ""); }), 5);
     EXPECT_TRUE(win32::RegistryStore::Instance().SubKeys(win32::HKEY_CURRENT_USER, kRoot).isEmpty());
     EXPECT_EQ(GetSetting("", "Settings", "k", "d"), "d");
 }

@@ -4,7 +4,7 @@
 #include "winhttp/WinHttpError.h"
 #include "winhttp/WinHttpRequest.h"
 
-#include "vbrt/Error.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +45,15 @@ struct Recorder {
     }
 };
 
+// The number of the error that `call` raises (0 when none), with its description and source.
 int32_t ErrorOf(const std::function<void()>& call, QString* description = nullptr, QString* source = nullptr)
 {
-    try {
-        call();
-    } catch (const vb::Error& e) {
-        if (description)
-            *description = e.Description();
-        if (source)
-            *source = e.Source();
-        return e.Number();
-    }
-    return 0;
+    const vb::Error e = testsupport::CaughtError(call);
+    if (description)
+        *description = e.Description();
+    if (source)
+        *source = e.Source();
+    return e.Number();
 }
 
 QByteArray Encode(const QString& text, const char* charset)
