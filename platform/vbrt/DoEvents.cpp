@@ -24,9 +24,10 @@ QEventDispatcherUNIXPrivate* UnixDispatcher(QAbstractEventDispatcher* dispatcher
 
 // Whether a pass of the dispatcher, made now, would find nothing to do beyond the posted
 // events: its poll would return at once with nothing (no socket notifier to watch, and the
-// wake-up pipe not signalled: nothing was posted from another thread, no window-system
-// input or event was queued, no interrupt), no timer is due and no window-system event
-// waits. The poll is a system call and most of the cost of a pass; this check makes none.
+// wake-up pipe not signalled since the dispatcher last read it: no event was posted from
+// any thread, the X connection's reader thread brought no input, no window-system event
+// was queued, no interrupt), no timer is due and no window-system event waits. The poll is
+// a system call and most of the cost of a pass; this check makes none.
 bool NothingElseWaiting(QEventDispatcherUNIXPrivate& d)
 {
     if (d.threadPipe.wakeUps.loadAcquire() != 0 || !d.socketNotifiers.isEmpty())
