@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 
 #if TROVEX_DISPATCHER_STATE
 #include <private/qeventdispatcher_unix_p.h>
@@ -37,6 +38,50 @@ bool NothingElseWaiting(QEventDispatcherUNIXPrivate& d)
         return false;
     return QWindowSystemInterface::windowSystemEventsQueued() == 0;
 }
+
+// Counts the passes of the dispatcher that runs this thread (each pass begins with its awake
+// signal), so that DoEvents knows whether the last pass was its own. Only its own passes take
+// everything: another one may have excluded user input, which then stays queued (the X
+// connection keeps it aside) without waking the dispatcher again.
+class PassCounter {
+public:
+    ~PassCounter() { QObject::disconnect(m_connection); }
+
+    // Whether no pass began since the last MarkOwn().
+    bool LastPassOwn(QAbstractEventDispatcher* dispatcher)
+    {
+        if (m_dispatcher != dispatcher)
+            Attach(dispatcher);
+        return m_passes == m_own;
+    }
+    void MarkOwn() { m_own = m_passes; }
+    quint64 Passes() const { return m_passes; }
+
+private:
+    void Attach(QAbstractEventDispatcher* dispatcher)
+    {
+        QObject::disconnect(m_connection);
+        m_dispatcher = dispatcher;
+        m_connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [this] { ++m_passes; });
+        m_own = m_passes - 1;  // nothing known of the passes before
+    }
+
+    QPointer<QAbstractEventDispatcher> m_dispatcher;
+    QMetaObject::Connection m_connection;
+    quint64 m_passes = 0;
+    quint64 m_own = 0;
+};
+
+thread_local PassCounter tPasses;
+
+// A full pass; it counts as the last pass of DoEvents' own when no other pass began inside it.
+void FullPass()
+{
+    const quint64 before = tPasses.Passes();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (tPasses.Passes() == before + 1)
+        tPasses.MarkOwn();
+}
 #else
 struct QEventDispatcherUNIXPrivate;
 
@@ -67,12 +112,14 @@ void DoEvents()
     if (!dispatcher)
         return;
     if (QEventDispatcherUNIXPrivate* d = UnixDispatcher(dispatcher)) {
-        // A pass starts with the posted events; when nothing else waits after them, the
-        // rest of the pass is skipped.
+        // A pass starts with the posted events; when nothing else waits after them and no
+        // other pass ran since the last of its own, the rest of the pass is skipped.
+        const bool lastPassOwn = tPasses.LastPassOwn(dispatcher);
         emit dispatcher->awake();
+        tPasses.MarkOwn();
         QCoreApplication::sendPostedEvents();
-        if (!NothingElseWaiting(*d))
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!lastPassOwn || !tPasses.LastPassOwn(dispatcher) || !NothingElseWaiting(*d))
+            FullPass();
     } else {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
