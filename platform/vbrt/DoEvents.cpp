@@ -82,15 +82,25 @@ void FullPass()
     if (tPasses.Passes() == before + 1)
         tPasses.MarkOwn();
 }
-#else
-struct QEventDispatcherUNIXPrivate;
 
-QEventDispatcherUNIXPrivate* UnixDispatcher(QAbstractEventDispatcher*)
+// A pass on Qt's Unix dispatcher, or false when another dispatcher runs this thread. A pass
+// starts with the posted events; when nothing else waits after them and no other pass ran
+// since the last of its own, the rest of the pass is skipped.
+bool UnixPass(QAbstractEventDispatcher* dispatcher)
 {
-    return nullptr;
+    QEventDispatcherUNIXPrivate* d = UnixDispatcher(dispatcher);
+    if (!d)
+        return false;
+    const bool lastPassOwn = tPasses.LastPassOwn(dispatcher);
+    emit dispatcher->awake();
+    tPasses.MarkOwn();
+    QCoreApplication::sendPostedEvents();
+    if (!lastPassOwn || !tPasses.LastPassOwn(dispatcher) || !NothingElseWaiting(*d))
+        FullPass();
+    return true;
 }
-
-bool NothingElseWaiting(QEventDispatcherUNIXPrivate&)
+#else
+bool UnixPass(QAbstractEventDispatcher*)
 {
     return false;
 }
@@ -109,20 +119,8 @@ void DoEvents()
     if (!QCoreApplication::instance())
         return;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
-        return;
-    if (QEventDispatcherUNIXPrivate* d = UnixDispatcher(dispatcher)) {
-        // A pass starts with the posted events; when nothing else waits after them and no
-        // other pass ran since the last of its own, the rest of the pass is skipped.
-        const bool lastPassOwn = tPasses.LastPassOwn(dispatcher);
-        emit dispatcher->awake();
-        tPasses.MarkOwn();
-        QCoreApplication::sendPostedEvents();
-        if (!lastPassOwn || !tPasses.LastPassOwn(dispatcher) || !NothingElseWaiting(*d))
-            FullPass();
-    } else {
+    if (!dispatcher || !UnixPass(dispatcher))
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
     // Qt runs a deferred delete asked for at the caller's own level only on explicit
     // request; deletes asked for by an outer handler before a nested loop started are at
     // another level and stay, whatever is requested here.
