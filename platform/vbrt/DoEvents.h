@@ -9,10 +9,11 @@ namespace vb {
 // started (a modal form shown from that handler) stays until that handler has returned, as
 // Qt guarantees, so code still running on an object it released is not pulled from under it.
 //
-// On Qt's own Unix event dispatcher, when nothing but posted events waits (nothing posted
-// from another thread, no window-system input, no timer due, no socket notifier to poll),
-// only the posted events run and the dispatcher's poll is skipped: the yield after each
-// match of a search then costs little more than a look at the dispatcher.
+// On Qt's own Unix event dispatcher, when nothing but posted events can be waiting (the
+// dispatcher was not woken since it last looked, so no window-system input came in; no
+// timer is due; no socket notifier to poll), only the posted events run and the
+// dispatcher's poll, a system call, is skipped: the yield after each match of a search
+// then costs little more than a look at the dispatcher.
 void DoEvents();
 
 // Makes the QApplication created after this call run on Qt's own Unix event dispatcher

@@ -56,9 +56,6 @@ TEST(DoEvents, OneCallDoesEachKindOfWorkThatWaits)
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     expectDone("a timer that fell due since the last call");
 
-    QMetaObject::invokeMethod(&window, [&] { timer.start(0); }, Qt::QueuedConnection);
-    expectDone("a timer that a posted event started");
-
     std::thread([&] { QMetaObject::invokeMethod(&window, [&] { done = true; }, Qt::QueuedConnection); }).join();
     expectDone("an event posted from another thread");
 

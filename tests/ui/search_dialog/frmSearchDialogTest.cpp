@@ -303,10 +303,7 @@ TEST_F(SearchDialogTest, WhileASearchRunsOnlyCancelIsEnabled)
 TEST_F(SearchDialogTest, AClickOnCancelWhileASearchRunsIsTakenAtTheNextYield)
 {
 #if __has_include(<qpa/qwindowsysteminterface.h>)
-    QStringList lines;
-    for (int i = 1; i <= 10; ++i)
-        lines << QStringLiteral("x = apple + %1").arg(i);
-    auto m = AddModule(lines, u"Fruit"_s);
+    auto m = AddModule(QStringList(10, u"x = apple"_s), u"Fruit"_s);
     Select(m, 1, 1, 1, 1);
     gobjSetting->mstrSearchStr = u"apple"_s;
     Show();
