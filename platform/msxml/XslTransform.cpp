@@ -265,6 +265,7 @@ bool FollowsFromTextAlone(xmlDocPtr doc)
 // from its text alone is kept; the text is still parsed at every rendering.
 struct CompiledText {
     QString text;
+    QByteArray bytes;  // the text as the parser reads it
     bool startBelowRoot = false;
     StyleRef style;
     // What the compilation reported: part of the details of a later failing transformation,
@@ -293,28 +294,38 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
 
 QString XslTransformText(xmlNodePtr source, const QString& sheetText)
 {
+    const bool startBelowRoot = source->type != XML_DOCUMENT_NODE;
+    CompiledText& last = LastCompiled();
+    if (last.style && last.startBelowRoot == startBelowRoot && last.text == sheetText) {
+        // The text is read again, and found well formed, as the text the sheet was compiled
+        // from was: the compilation stands for it. A text that fails the check takes the
+        // full way below, which fails as a text that does not parse does.
+        bool parses = false;
+        {
+            ErrorSink parsing;
+            parses = CheckXml(last.bytes, "UTF-8", false);
+        }
+        if (parses) {
+            // Held here, so that nothing done meanwhile frees it under the transformation.
+            const StyleRef style = last.style;
+            ErrorSink sink;
+            if (!last.messages.isEmpty())
+                sink.Add(last.messages);
+            return Apply(source, style.get(), sink);
+        }
+    }
+
     // Read as loadXML reads it (what the parser reports stays out of the transformation's
     // messages, as it would), then given the form a copy of that document would have: no
     // document type node, no encoding of its own.
+    const QByteArray bytes = ToXml(sheetText);
     DocPtr sheetDoc;
     {
         ErrorSink parsing;
-        sheetDoc.reset(ReadXml(ToXml(sheetText), "UTF-8", nullptr, false));
+        sheetDoc.reset(ReadXml(bytes, "UTF-8", nullptr, false));
     }
     if (!sheetDoc)
         Fail(kNoDocumentElement);
-
-    const bool startBelowRoot = source->type != XML_DOCUMENT_NODE;
-    ErrorSink sink;
-    CompiledText& last = LastCompiled();
-    if (last.style && last.startBelowRoot == startBelowRoot && last.text == sheetText) {
-        sheetDoc.reset();
-        // Held here, so that nothing done meanwhile frees it under the transformation.
-        const StyleRef style = last.style;
-        if (!last.messages.isEmpty())
-            sink.Add(last.messages);
-        return Apply(source, style.get(), sink);
-    }
 
     const bool keep = FollowsFromTextAlone(sheetDoc.get());
     for (xmlNodePtr c = sheetDoc->children; c;) {
@@ -329,9 +340,11 @@ QString XslTransformText(xmlNodePtr source, const QString& sheetText)
         xmlFree(const_cast<xmlChar*>(sheetDoc->encoding));
         sheetDoc->encoding = nullptr;
     }
+    ErrorSink sink;
     const StyleRef style = Compile(std::move(sheetDoc), startBelowRoot, sink);
     if (keep) {
         last.text = sheetText;
+        last.bytes = bytes;
         last.startBelowRoot = startBelowRoot;
         last.style = style;
         last.messages = sink.Messages();
