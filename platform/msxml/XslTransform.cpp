@@ -85,6 +85,78 @@ DocPtr CopyToDocument(xmlNodePtr node)
     return doc;
 }
 
+// The node to transform as the whole of a document of its own. Mostly a copy; an element
+// without children and namespaces (a result filter's MatchItem) is instead lent to a document
+// for the transformation and put back as it was afterwards: copying its attributes would cost
+// more than much of the transformation. The transformation sees the same either way: the
+// element as the root of a document, with its attributes, without siblings or ancestors.
+class SourceDocument {
+public:
+    explicit SourceDocument(xmlNodePtr node)
+    {
+        if (!Lendable(node)) {
+            m_doc = CopyToDocument(node);
+            return;
+        }
+        m_doc.reset(xmlNewDoc(node->doc->version ? node->doc->version : BAD_CAST "1.0"));
+        if (!m_doc)
+            return;
+        if (node->doc->dict) {
+            m_doc->dict = node->doc->dict;
+            xmlDictReference(m_doc->dict);
+        }
+        m_lent = node;
+        m_parent = node->parent;
+        m_prev = node->prev;
+        m_next = node->next;
+        node->parent = reinterpret_cast<xmlNodePtr>(m_doc.get());
+        node->prev = nullptr;
+        node->next = nullptr;
+        m_doc->children = node;
+        m_doc->last = node;
+    }
+
+    ~SourceDocument()
+    {
+        if (!m_lent)
+            return;
+        // What the processor noted on the element and its attributes (its document order, a
+        // key's mark) goes with the document; both were empty before.
+        m_lent->content = nullptr;
+        m_lent->psvi = nullptr;
+        for (xmlAttrPtr a = m_lent->properties; a; a = a->next)
+            a->psvi = nullptr;
+        m_lent->parent = m_parent;
+        m_lent->prev = m_prev;
+        m_lent->next = m_next;
+        m_doc->children = nullptr;
+        m_doc->last = nullptr;
+    }
+
+    SourceDocument(const SourceDocument&) = delete;
+    SourceDocument& operator=(const SourceDocument&) = delete;
+
+    xmlDocPtr get() const { return m_doc.get(); }
+
+private:
+    static bool Lendable(xmlNodePtr node)
+    {
+        if (node->type != XML_ELEMENT_NODE || node->children || node->ns || node->nsDef || node->content ||
+            node->psvi || !node->doc)
+            return false;
+        for (xmlAttrPtr a = node->properties; a; a = a->next)
+            if (a->ns || a->psvi)
+                return false;
+        return true;
+    }
+
+    DocPtr m_doc;
+    xmlNodePtr m_lent = nullptr;
+    xmlNodePtr m_parent = nullptr;
+    xmlNodePtr m_prev = nullptr;
+    xmlNodePtr m_next = nullptr;
+};
+
 bool IsXslElement(xmlNodePtr n, const char* localName)
 {
     return n && n->type == XML_ELEMENT_NODE && n->ns && xmlStrEqual(n->ns->href, BAD_CAST kXslNamespace) &&
@@ -155,8 +227,8 @@ StyleRef Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
 // Transforms `source` with the compiled sheet `style`.
 QString Apply(xmlNodePtr source, xsltStylesheetPtr style, ErrorSink& sink)
 {
-    DocPtr input = CopyToDocument(source);
-    if (!input)
+    const SourceDocument input(source);
+    if (!input.get())
         vb::RaiseRuntime(vb::rt::OutOfMemory);
 
     std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style, input.get()));

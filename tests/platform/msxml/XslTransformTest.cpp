@@ -335,6 +335,7 @@ TEST_F(XslTransformTest, ASheetRenderedAgainFromTheSameTextGivesWhatAFreshCompil
               "select='@ID'/></xsl:message></xsl:template>"),
     };
     const std::vector<std::shared_ptr<IXMLDOMNode>> nodes = {first, second, doc};
+    const QString before = doc->xml();
     for (int round = 0; round < 2; ++round) {
         for (size_t s = 0; s < sheets.size(); ++s) {
             SCOPED_TRACE(testing::Message() << "sheet " << s << ", round " << round);
@@ -349,6 +350,11 @@ TEST_F(XslTransformTest, ASheetRenderedAgainFromTheSameTextGivesWhatAFreshCompil
             }
         }
     }
+    // The elements transformed are where they were, as they were.
+    EXPECT_EQ(doc->xml(), before);
+    EXPECT_EQ(first->nextSibling()->Handle(), second->Handle());
+    EXPECT_EQ(second->previousSibling()->Handle(), first->Handle());
+    EXPECT_EQ(first->parentNode()->Handle(), doc->documentElement()->Handle());
 }
 
 TEST_F(XslTransformTest, AChangedTextIsCompiledAnew)
