@@ -82,9 +82,10 @@ void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, i
                           static_cast<double>(matches)
                     : 0.0;
 
-    // Where one element's time goes: reading (parsing) the sheet, and the transformation of
-    // an element with the sheet read from its text as a render reads it (the parse and the
-    // compilation included; the parse is then taken off), over the elements built.
+    // Where one element's time goes: the rendering of an element from the sheet's text as the
+    // filter renders it (the text parsed, the compilation of an unchanged text kept), over the
+    // elements built; beside it, reading the text into the StyleSheet document, as Refresh and
+    // StyleSheet read it.
     const auto root = filter->ResultDocument()->documentElement();
     const auto children = root->childNodes();
     const int32_t count = children->length();
@@ -97,10 +98,10 @@ void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, i
             filter->StyleSheet();
     });
     const QString sheetText = gobjSetting->XSL();
-    const double transformOnly = std::max(0.0, BestOf(repeat, [&] {
+    const double transformOnly = BestOf(repeat, [&] {
         for (const auto& e : elements)
             e->transformNodeWithSheetText(sheetText);
-    }) - parseOnly);
+    });
     elements.clear();
 
     const double renderTime = std::max(handlerBest, 1e-9);
@@ -113,10 +114,11 @@ void RenderScenario(const std::shared_ptr<Page>& page, const QString& pattern, i
                 "rendered per second\n",
                 searchOnly * 1000.0, withFilter * 1000.0, renderTime * 1000.0,
                 static_cast<double>(matches) / renderTime);
-    std::printf("  per element %.2f us: sheet parse %.2f us, compile and transform %.2f us, element build and "
-                "the rest %.2f us (the last two timed on their own over the built elements)\n",
-                renderTime / n * 1e6, parseOnly / n * 1e6, transformOnly / n * 1e6,
-                (renderTime - parseOnly - transformOnly) / n * 1e6);
+    std::printf("  per element %.2f us: rendering from the sheet's text %.2f us (timed on its own over the built "
+                "elements), element build and the rest %.2f us; reading the text into the StyleSheet document "
+                "%.2f us\n",
+                renderTime / n * 1e6, transformOnly / n * 1e6, (renderTime - transformOnly) / n * 1e6,
+                parseOnly / n * 1e6);
     std::printf("  memory of the XML model: %.0f bytes per match (the results themselves %.0f bytes per match)\n",
                 bytesPerMatch, static_cast<double>(heapResults) / n);
 

@@ -36,6 +36,7 @@
 #include "ui/result_window/Page.h"
 #include "EndToEndBench.h"
 #include "RenderBench.h"
+#include "StartupBench.h"
 #include "vbrt/DoEvents.h"
 #include "vbrt/Error.h"
 #include "vbscript/RegExp.h"
@@ -494,6 +495,8 @@ int main(int argc, char** argv)
         RenderScenario(page, many, o.repeat, Best);
     if (QStringLiteral("end to end").contains(o.only))
         EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat, Best);
+    if (QStringLiteral("start-up").contains(o.only))
+        StartupScenario(TROVEX_BENCH_ADDIN, scratch.path(), o.repeat);
 
     // The engine's own cost per match: the many-match search less the regular-expression
     // object's own work on the same texts (each module's text read once and executed).

@@ -15,4 +15,9 @@ namespace msxml {
 // ErrorSink in place.
 xmlDocPtr ReadXml(const QByteArray& bytes, const char* encoding, const char* url, bool preserveWhiteSpace);
 
+// Reads `bytes` as ReadXml does, without building a document: true when ReadXml would return
+// one. A text with a document type is not checked this way and answers false (its
+// declarations take a tree to resolve): ReadXml tells for it.
+bool CheckXml(const QByteArray& bytes, const char* encoding, bool preserveWhiteSpace);
+
 }  // namespace msxml

@@ -85,6 +85,78 @@ DocPtr CopyToDocument(xmlNodePtr node)
     return doc;
 }
 
+// The node to transform as the whole of a document of its own. Mostly a copy; an element
+// without children and namespaces (a result filter's MatchItem) is instead lent to a document
+// for the transformation and put back as it was afterwards: copying its attributes would cost
+// more than much of the transformation. The transformation sees the same either way: the
+// element as the root of a document, with its attributes, without siblings or ancestors.
+class SourceDocument {
+public:
+    explicit SourceDocument(xmlNodePtr node)
+    {
+        if (!Lendable(node)) {
+            m_doc = CopyToDocument(node);
+            return;
+        }
+        m_doc.reset(xmlNewDoc(node->doc->version ? node->doc->version : BAD_CAST "1.0"));
+        if (!m_doc)
+            return;
+        if (node->doc->dict) {
+            m_doc->dict = node->doc->dict;
+            xmlDictReference(m_doc->dict);
+        }
+        m_lent = node;
+        m_parent = node->parent;
+        m_prev = node->prev;
+        m_next = node->next;
+        node->parent = reinterpret_cast<xmlNodePtr>(m_doc.get());
+        node->prev = nullptr;
+        node->next = nullptr;
+        m_doc->children = node;
+        m_doc->last = node;
+    }
+
+    ~SourceDocument()
+    {
+        if (!m_lent)
+            return;
+        // What the processor noted on the element and its attributes (its document order, a
+        // key's mark) goes with the document; both were empty before.
+        m_lent->content = nullptr;
+        m_lent->psvi = nullptr;
+        for (xmlAttrPtr a = m_lent->properties; a; a = a->next)
+            a->psvi = nullptr;
+        m_lent->parent = m_parent;
+        m_lent->prev = m_prev;
+        m_lent->next = m_next;
+        m_doc->children = nullptr;
+        m_doc->last = nullptr;
+    }
+
+    SourceDocument(const SourceDocument&) = delete;
+    SourceDocument& operator=(const SourceDocument&) = delete;
+
+    xmlDocPtr get() const { return m_doc.get(); }
+
+private:
+    static bool Lendable(xmlNodePtr node)
+    {
+        if (node->type != XML_ELEMENT_NODE || node->children || node->ns || node->nsDef || node->content ||
+            node->psvi || !node->doc)
+            return false;
+        for (xmlAttrPtr a = node->properties; a; a = a->next)
+            if (a->ns || a->psvi)
+                return false;
+        return true;
+    }
+
+    DocPtr m_doc;
+    xmlNodePtr m_lent = nullptr;
+    xmlNodePtr m_parent = nullptr;
+    xmlNodePtr m_prev = nullptr;
+    xmlNodePtr m_next = nullptr;
+};
+
 bool IsXslElement(xmlNodePtr n, const char* localName)
 {
     return n && n->type == XML_ELEMENT_NODE && n->ns && xmlStrEqual(n->ns->href, BAD_CAST kXslNamespace) &&
@@ -155,8 +227,8 @@ StyleRef Compile(DocPtr sheetDoc, bool startBelowRoot, ErrorSink& sink)
 // Transforms `source` with the compiled sheet `style`.
 QString Apply(xmlNodePtr source, xsltStylesheetPtr style, ErrorSink& sink)
 {
-    DocPtr input = CopyToDocument(source);
-    if (!input)
+    const SourceDocument input(source);
+    if (!input.get())
         vb::RaiseRuntime(vb::rt::OutOfMemory);
 
     std::unique_ptr<xsltTransformContext, FreeContext> ctxt(xsltNewTransformContext(style, input.get()));
@@ -265,6 +337,7 @@ bool FollowsFromTextAlone(xmlDocPtr doc)
 // from its text alone is kept; the text is still parsed at every rendering.
 struct CompiledText {
     QString text;
+    QByteArray bytes;  // the text as the parser reads it
     bool startBelowRoot = false;
     StyleRef style;
     // What the compilation reported: part of the details of a later failing transformation,
@@ -293,28 +366,38 @@ QString XslTransform(xmlNodePtr source, xmlNodePtr sheet)
 
 QString XslTransformText(xmlNodePtr source, const QString& sheetText)
 {
+    const bool startBelowRoot = source->type != XML_DOCUMENT_NODE;
+    CompiledText& last = LastCompiled();
+    if (last.style && last.startBelowRoot == startBelowRoot && last.text == sheetText) {
+        // The text is read again, and found well formed, as the text the sheet was compiled
+        // from was: the compilation stands for it. A text that fails the check takes the
+        // full way below, which fails as a text that does not parse does.
+        bool parses = false;
+        {
+            ErrorSink parsing;
+            parses = CheckXml(last.bytes, "UTF-8", false);
+        }
+        if (parses) {
+            // Held here, so that nothing done meanwhile frees it under the transformation.
+            const StyleRef style = last.style;
+            ErrorSink sink;
+            if (!last.messages.isEmpty())
+                sink.Add(last.messages);
+            return Apply(source, style.get(), sink);
+        }
+    }
+
     // Read as loadXML reads it (what the parser reports stays out of the transformation's
     // messages, as it would), then given the form a copy of that document would have: no
     // document type node, no encoding of its own.
+    const QByteArray bytes = ToXml(sheetText);
     DocPtr sheetDoc;
     {
         ErrorSink parsing;
-        sheetDoc.reset(ReadXml(ToXml(sheetText), "UTF-8", nullptr, false));
+        sheetDoc.reset(ReadXml(bytes, "UTF-8", nullptr, false));
     }
     if (!sheetDoc)
         Fail(kNoDocumentElement);
-
-    const bool startBelowRoot = source->type != XML_DOCUMENT_NODE;
-    ErrorSink sink;
-    CompiledText& last = LastCompiled();
-    if (last.style && last.startBelowRoot == startBelowRoot && last.text == sheetText) {
-        sheetDoc.reset();
-        // Held here, so that nothing done meanwhile frees it under the transformation.
-        const StyleRef style = last.style;
-        if (!last.messages.isEmpty())
-            sink.Add(last.messages);
-        return Apply(source, style.get(), sink);
-    }
 
     const bool keep = FollowsFromTextAlone(sheetDoc.get());
     for (xmlNodePtr c = sheetDoc->children; c;) {
@@ -329,9 +412,11 @@ QString XslTransformText(xmlNodePtr source, const QString& sheetText)
         xmlFree(const_cast<xmlChar*>(sheetDoc->encoding));
         sheetDoc->encoding = nullptr;
     }
+    ErrorSink sink;
     const StyleRef style = Compile(std::move(sheetDoc), startBelowRoot, sink);
     if (keep) {
         last.text = sheetText;
+        last.bytes = bytes;
         last.startBelowRoot = startBelowRoot;
         last.style = style;
         last.messages = sink.Messages();

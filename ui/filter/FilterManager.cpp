@@ -98,8 +98,9 @@ void FilterManager::TearDown()
 
 QString FilterManager::Render(msxml::IXMLDOMElement& element)
 {
-    // The sheet as StyleSheet would read it now, parsed for this render alone and compiled
-    // straight from that parse (no document object kept, nothing copied).
+    // The sheet as StyleSheet would read it now, parsed for this render (no document object
+    // kept, nothing copied); the transformation keeps the compilation of an unchanged text
+    // that reads no other file.
     return element.transformNodeWithSheetText(vb::Obj(gobjSetting).XSL());
 }
 

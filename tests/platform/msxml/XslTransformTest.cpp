@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
+
 using namespace msxml;
 using msxmltest::AddMatch;
 using msxmltest::DefaultXsl;
@@ -308,4 +310,112 @@ TEST_F(XslTransformTest, InvalidSheetsRaiseWithTheProcessorsMessage)
     }
     // After the failures, rendering works as before.
     EXPECT_EQ(Render(second, DefaultXsl()), "项目\\Module1\\Proc\\Form_Load[4,5]    中文 = 1 ' 注释");
+}
+
+TEST_F(XslTransformTest, ASheetRenderedAgainFromTheSameTextGivesWhatAFreshCompilationGives)
+{
+    // Each text is rendered several times in a row (after the first, from the compilation kept
+    // for that text) and between other texts (compiled anew); every output and every error
+    // must be the one of the sheet loaded and compiled on its own.
+    const std::vector<QString> sheets = {
+        DefaultXsl(),
+        Sheet("<xsl:output method='text'/><xsl:key name='k' match='MatchItem' use='@ID'/>"
+              "<xsl:template match='MatchItem'><xsl:value-of select='count(key(\"k\", @ID))'/>:"
+              "<xsl:value-of select='@ID'/></xsl:template>"),
+        Sheet("<xsl:output method='text'/><xsl:param name='p' select='concat(\"P\", 1)'/><xsl:variable name='v' "
+              "select='string-length($p)'/><xsl:template match='MatchItem'><xsl:value-of select='$p'/>"
+              "<xsl:value-of select='$v + @ID'/></xsl:template>"),
+        Sheet("<xsl:strip-space elements='*'/><xsl:attribute-set name='a'><xsl:attribute name='id'>"
+              "<xsl:value-of select='@ID'/></xsl:attribute></xsl:attribute-set><xsl:output omit-xml-declaration='yes'/>"
+              "<xsl:template match='MatchItem'><e xsl:use-attribute-sets='a'><xsl:number/></e></xsl:template>"),
+        Sheet("<xsl:output method='html'/><xsl:template match='MatchItem'><xsl:message>seen <xsl:value-of "
+              "select='@ID'/></xsl:message><b><xsl:for-each select='@*'><xsl:sort select='name()'/>"
+              "<xsl:value-of select='name()'/>,</xsl:for-each></b></xsl:template>"),
+        Sheet("<xsl:namespace-alias/><xsl:template match='MatchItem'><xsl:message terminate='yes'>stop at <xsl:value-of "
+              "select='@ID'/></xsl:message></xsl:template>"),
+    };
+    const std::vector<std::shared_ptr<IXMLDOMNode>> nodes = {first, second, doc};
+    const QString before = doc->xml();
+    for (int round = 0; round < 2; ++round) {
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            SCOPED_TRACE(testing::Message() << "sheet " << s << ", round " << round);
+            for (int again = 0; again < 3; ++again) {
+                for (const auto& node : nodes) {
+                    try {
+                        Render(node, sheets[s]);
+                    } catch (const vb::Error&) {
+                        // Render has compared the error with the fresh compilation's.
+                    }
+                }
+            }
+        }
+    }
+    // The elements transformed are where they were, as they were.
+    EXPECT_EQ(doc->xml(), before);
+    EXPECT_EQ(first->nextSibling()->Handle(), second->Handle());
+    EXPECT_EQ(second->previousSibling()->Handle(), first->Handle());
+    EXPECT_EQ(first->parentNode()->Handle(), doc->documentElement()->Handle());
+}
+
+TEST_F(XslTransformTest, AChangedTextIsCompiledAnew)
+{
+    const QString a = Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
+                            "select='@ID'/></xsl:template>");
+    QString b = a;
+    b.replace(QStringLiteral(">A<"), QStringLiteral(">B<"));
+    EXPECT_EQ(first->transformNodeWithSheetText(a), "A1");
+    EXPECT_EQ(first->transformNodeWithSheetText(a), "A1");
+    EXPECT_EQ(first->transformNodeWithSheetText(b), "B1");
+    EXPECT_EQ(second->transformNodeWithSheetText(a), "A2");
+    // The same text that no longer parses fails as any text that does not parse.
+    QString broken = a;
+    broken.chop(1);
+    EXPECT_THROW(first->transformNodeWithSheetText(broken), vb::Error);
+    EXPECT_EQ(first->transformNodeWithSheetText(a), "A1");
+}
+
+TEST_F(XslTransformTest, ASheetThatReadsAnotherFileSeesItAsItIsAtEveryRendering)
+{
+    // Whatever the sheet reads besides its text (a sheet it includes or imports, a document it
+    // opens, an entity its document type takes from a file) is read again at every rendering
+    // of the same text.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("other.xml");
+    const QString href = QUrl::fromLocalFile(file).toString();
+    auto write = [&](const QString& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    };
+    auto templateSaying = [](const char* word) {
+        return Sheet(QStringLiteral("<xsl:template match='MatchItem'>%1<xsl:value-of select='@ID'/></xsl:template>")
+                         .arg(QLatin1String(word)));
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        std::function<QString(const char*)> content;
+    };
+    const std::vector<Case> cases = {
+        {"import", Sheet("<xsl:import href='" + href + "'/><xsl:output method='text'/>"), templateSaying},
+        {"include", Sheet("<xsl:output method='text'/><xsl:include href='" + href + "'/>"), templateSaying},
+        {"document()",
+         Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'><xsl:value-of select=\"document ('" + href +
+               "')/w\"/><xsl:value-of select='@ID'/></xsl:template>"),
+         [](const char* word) { return QStringLiteral("<w>%1</w>").arg(QLatin1String(word)); }},
+        {"external entity",
+         "<!DOCTYPE xsl:stylesheet [<!ENTITY w SYSTEM '" + href + "'>]>" +
+             Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>&w;<xsl:value-of "
+                   "select='@ID'/></xsl:template>"),
+         [](const char* word) { return QString::fromLatin1(word); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content("old"));
+        EXPECT_EQ(first->transformNodeWithSheetText(c.text), "old1");
+        EXPECT_EQ(first->transformNodeWithSheetText(c.text), "old1");
+        write(c.content("new"));
+        EXPECT_EQ(first->transformNodeWithSheetText(c.text), "new1");
+    }
 }
