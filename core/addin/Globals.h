@@ -39,7 +39,6 @@ class Updater;
 class HotkeyProxy;
 class IResultListDoc;
 class LanguageManager;
-class ResultDialog;
 
 // The host's IDE object (start-up), the add-in object (start-up).
 extern std::shared_ptr<vbide::VBE> gobjVBE;
@@ -126,17 +125,8 @@ void RegisterSingleton(std::shared_ptr<T>& target, const std::shared_ptr<U>& obj
     gcolSingletons.AddObject(TypeName(obj ? typeid(*obj) : typeid(U)), obj);
 }
 
-// Makes the result tool window through the host (caption text 240, the document class
-// ProjectName & ".ResultDialog", the fixed position identifier) into gobjResultWindow and
-// answers its document. The window is not made visible.
-std::shared_ptr<ResultDialog> CreateResultWindow();
-// The tool window's position identifier, the same at every start-up.
-extern const QString ResultWindowPosition;  // "{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"
-
-// Makes and registers the singletons in their order: Utilities, ErrorManager, GlobalSetting,
-// PageManager, Updater, HotkeyProxy, then the result window's document. Errors go to the
-// caller.
-void CreateSingletons();
+// The making of the singletons and of the result tool window belongs to the add-in's assembly
+// (assembly/GlobalsStartup.h): it reaches the user interface.
 // ILib::Setup of every registered singleton that implements it, in registration order; the
 // first error goes to the caller.
 void SetupSingletons();

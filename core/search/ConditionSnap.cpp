@@ -1,14 +1,13 @@
 #include "core/search/ConditionSnap.h"
 
 #include "core/addin/Globals.h"
+#include "core/search/IResultPage.h"
 #include "core/search/PositionInfo.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
-#include "forms/DTab.h"
-#include "ui/result_window/Page.h"
 #include "vbrt/Error.h"
 
 namespace {
@@ -99,8 +98,8 @@ void ConditionSnap::TakeSnap()
 
     vb::Obj(mobjPosInfo).GetSelInfo(menumArea);
 
-    const std::shared_ptr<Page> page = mobjParent.lock();
-    vb::Obj(vb::Obj(page).mobjTab).SetCaption(Text(204, {mstrSearchStr}));
+    const std::shared_ptr<IResultPage> page = mobjParent.lock();
+    vb::Obj(page).SetTabCaption(Text(204, {mstrSearchStr}));
 }
 
 QString ConditionSnap::Description()
@@ -114,7 +113,7 @@ QString ConditionSnap::Description()
     return s;
 }
 
-void ConditionSnap::Setup(const std::shared_ptr<Page>& page)
+void ConditionSnap::Setup(const std::shared_ptr<IResultPage>& page)
 {
     mobjParent = page;
 }
