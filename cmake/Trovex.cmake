@@ -1,11 +1,51 @@
 include(GoogleTest)
+# trovex_layer_root(<target> <folder> <PUBLIC|INTERFACE>)
+#   Lets <target>, and whatever links it, include the headers of <folder> of the tree (core,
+#   ui, assembly, apps, platform/vbrt, ...) under the folder's name ("core/search/X.h",
+#   "vbrt/Error.h"), and nothing else of the tree: the include root is a folder of the build
+#   that holds only a link to <folder>. So a layer sees the layers it links and no other; an
+#   include across the layers does not compile.
+function(trovex_layer_root target folder scope)
+  get_filename_component(name ${folder} NAME)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  set(link ${root}/${name})
+  set(source ${CMAKE_SOURCE_DIR}/${folder})
+  file(MAKE_DIRECTORY ${root})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(NOT current STREQUAL source)
+      file(REMOVE ${link})
+    endif()
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # trovex_platform_library(NAME [DEPS lib...])
-#   A shared library of one folder under platform/, from every .cpp in it.
+#   A shared library of one folder under platform/, from every .cpp in it; its headers are
+#   included as "NAME/...", by it and by whatever links it.
 function(trovex_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(trovex_${name} SHARED ${sources})
   target_link_libraries(trovex_${name} PUBLIC ${ARG_DEPS})
+  trovex_layer_root(trovex_${name} platform/${name} PUBLIC)
+endfunction()
+
+# trovex_layer_library(NAME [DEPS lib...])
+#   The static library of one layer of the system's code (core, ui, assembly): every .cpp and
+#   .h under the folder NAME, its headers included as "NAME/...", linking the layers and
+#   stand-ins below it. The deliverables export only their four entry points, so nothing here
+#   is visible outside the library that links it.
+function(trovex_layer_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.h)
+  add_library(trovex_${name} STATIC ${sources})
+  set_target_properties(trovex_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(trovex_${name} PUBLIC ${ARG_DEPS})
+  trovex_layer_root(trovex_${name} ${name} PUBLIC)
 endfunction()
 
 # trovex_test(NAME DIR <folder under tests/> DEPS lib...)
