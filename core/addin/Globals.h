@@ -1,5 +1,6 @@
 #pragma once
-// The add-in's globals and the procedures of its start-up and shut-down.
+// The add-in's globals and the procedures of its start-up and shut-down that every layer may
+// call (the ones that make the singletons are in assembly/GlobalsStartup.h).
 //
 // The system's code lives in the global namespace, under the names it has always had; the
 // procedures of this module are in namespace Globals (Globals::FormatString, ...), and the
@@ -125,8 +126,9 @@ void RegisterSingleton(std::shared_ptr<T>& target, const std::shared_ptr<U>& obj
     gcolSingletons.AddObject(TypeName(obj ? typeid(*obj) : typeid(U)), obj);
 }
 
-// The making of the singletons and of the result tool window belongs to the add-in's assembly
-// (assembly/GlobalsStartup.h): it reaches the user interface.
+// The making of the singletons and of the result tool window is in assembly/GlobalsStartup.h:
+// it reaches the user interface.
+
 // ILib::Setup of every registered singleton that implements it, in registration order; the
 // first error goes to the caller.
 void SetupSingletons();
