@@ -1,6 +1,7 @@
 #include "core/addin/Connect.h"
 
 #include "core/addin/AddinIdentity.h"
+#include "assembly/GlobalsStartup.h"
 #include "core/addin/Globals.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"

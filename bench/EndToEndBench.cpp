@@ -1,6 +1,7 @@
 #include "EndToEndBench.h"
 #include "RegularCondition.h"
 
+#include "assembly/GlobalsStartup.h"
 #include "core/addin/Globals.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TaskManager.h"

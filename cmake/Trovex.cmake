@@ -1,11 +1,51 @@
 include(GoogleTest)
+# trovex_layer_root(<target> <folder> <PUBLIC|INTERFACE>)
+#   Lets <target>, and whatever links it, include the headers of <folder> of the tree (core,
+#   ui, assembly, apps, platform/vbrt, ...) under the folder's name ("core/search/X.h",
+#   "vbrt/Error.h"), and nothing else of the tree: the include root is a folder of the build
+#   that holds only a link to <folder>. So a layer sees the layers it links and no other; an
+#   include across the layers does not compile.
+function(trovex_layer_root target folder scope)
+  get_filename_component(name ${folder} NAME)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  set(link ${root}/${name})
+  set(source ${CMAKE_SOURCE_DIR}/${folder})
+  file(MAKE_DIRECTORY ${root})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(NOT current STREQUAL source)
+      file(REMOVE ${link})
+    endif()
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # trovex_platform_library(NAME [DEPS lib...])
-#   A shared library of one folder under platform/, from every .cpp in it.
+#   A shared library of one folder under platform/, from every .cpp in it; its headers are
+#   included as "NAME/...", by it and by whatever links it.
 function(trovex_platform_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(trovex_${name} SHARED ${sources})
   target_link_libraries(trovex_${name} PUBLIC ${ARG_DEPS})
+  trovex_layer_root(trovex_${name} platform/${name} PUBLIC)
+endfunction()
+
+# trovex_layer_library(NAME [DEPS lib...])
+#   The static library of one layer of the system's code (core, ui, assembly): every .cpp and
+#   .h under the folder NAME, its headers included as "NAME/...", linking the layers and
+#   stand-ins below it. The deliverables export only their four entry points, so nothing here
+#   is visible outside the library that links it.
+function(trovex_layer_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.h)
+  add_library(trovex_${name} STATIC ${sources})
+  set_target_properties(trovex_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(trovex_${name} PUBLIC ${ARG_DEPS})
+  trovex_layer_root(trovex_${name} ${name} PUBLIC)
 endfunction()
 
 # trovex_test(NAME DIR <folder under tests/> DEPS lib...)
@@ -49,14 +89,12 @@ function(trovex_string_table_inputs var caller)
 endfunction()
 
 # trovex_system_test(<target> SOURCES file... [INCLUDES dir...])
-#   A test program of the system's code, linked as a deliverable links it: the system library,
-#   the hotkey component (which serves its manager by class name, so its library is loaded
-#   with the program although no symbol of it is named) and the string table; with the host's
-#   object model and the stand-in IDE, which the tests drive.
+#   A test program of the system's code, linked as a deliverable links it: the add-in's
+#   assembly (which brings the layers below it and the hotkey component) and the string table;
+#   with the host's object model and the stand-in IDE, which the tests drive.
 function(trovex_system_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
-  trovex_test_program(${target} SOURCES ${ARG_SOURCES} INCLUDES ${ARG_INCLUDES} DEPS trovex_system)
-  target_link_libraries(${target} PRIVATE -Wl,--no-as-needed trovex_keyloom -Wl,--as-needed)
+  trovex_test_program(${target} SOURCES ${ARG_SOURCES} INCLUDES ${ARG_INCLUDES} DEPS trovex_assembly)
   foreach(lib trovex_host trovex_ide)
     if(TARGET ${lib})
       target_link_libraries(${target} PRIVATE ${lib})

@@ -4,6 +4,9 @@
 // the singletons, the result tool window, the hotkeys, the settings, the update check, the
 // menu button or the search dialog, the UI language) and its disconnection handler when it is
 // disconnected (shut-down in the reverse sense, every error ignored).
+//
+// The class is declared here, where the UI language sees it; its code, which reaches the
+// windows, is the add-in's assembly (assembly/Connect.cpp).
 #include "core/support/IVersionUI.h"
 #include "vbide/AddinInstance.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The add-in's globals and the procedures of its start-up and shut-down.
+// The add-in's globals and the procedures of its start-up and shut-down that every layer may
+// call (the ones that make the singletons are in assembly/GlobalsStartup.h).
 //
 // The system's code lives in the global namespace, under the names it has always had; the
 // procedures of this module are in namespace Globals (Globals::FormatString, ...), and the
@@ -39,7 +40,6 @@ class Updater;
 class HotkeyProxy;
 class IResultListDoc;
 class LanguageManager;
-class ResultDialog;
 
 // The host's IDE object (start-up), the add-in object (start-up).
 extern std::shared_ptr<vbide::VBE> gobjVBE;
@@ -126,17 +126,9 @@ void RegisterSingleton(std::shared_ptr<T>& target, const std::shared_ptr<U>& obj
     gcolSingletons.AddObject(TypeName(obj ? typeid(*obj) : typeid(U)), obj);
 }
 
-// Makes the result tool window through the host (caption text ResultWindowCaption, the
-// document class ProjectName & ".ResultDialog", the fixed position identifier) into
-// gobjResultWindow and answers its document. The window is not made visible.
-std::shared_ptr<ResultDialog> CreateResultWindow();
-// The tool window's position identifier, the same at every start-up.
-extern const QString ResultWindowPosition;  // "{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"
+// The making of the singletons and of the result tool window is in assembly/GlobalsStartup.h:
+// it reaches the user interface.
 
-// Makes and registers the singletons in their order: Utilities, ErrorManager, GlobalSetting,
-// PageManager, Updater, HotkeyProxy, then the result window's document. Errors go to the
-// caller.
-void CreateSingletons();
 // ILib::Setup of every registered singleton that implements it, in registration order; the
 // first error goes to the caller.
 void SetupSingletons();

@@ -1,6 +1,7 @@
 #include "core/search/ConditionSnap.h"
 
 #include "core/addin/Globals.h"
+#include "core/search/IResultPage.h"
 #include "core/search/PositionInfo.h"
 #include "core/settings/GlobalSetting.h"
 #include "core/settings/LanguageManager.h"
@@ -94,8 +95,8 @@ void ConditionSnap::TakeSnap()
 
     vb::Obj(mobjPosInfo).GetSelInfo(menumArea);
 
-    const std::shared_ptr<Page> page = mobjParent.lock();
-    vb::Obj(vb::Obj(page).mobjTab).SetCaption(Text(strings::PageTabCaption, {mstrSearchStr}));
+    const std::shared_ptr<IResultPage> page = mobjParent.lock();
+    vb::Obj(page).SetTabCaption(Text(strings::PageTabCaption, {mstrSearchStr}));
 }
 
 QString ConditionSnap::Description()
@@ -109,7 +110,7 @@ QString ConditionSnap::Description()
     return s;
 }
 
-void ConditionSnap::Setup(const std::shared_ptr<Page>& page)
+void ConditionSnap::Setup(const std::shared_ptr<IResultPage>& page)
 {
     mobjParent = page;
 }

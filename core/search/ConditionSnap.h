@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class Page;
+class IResultPage;
 class PositionInfo;
 
 class ConditionSnap : public CondInfoFields {
@@ -40,7 +40,7 @@ public:
     // area, mode, match case, comment and, for regular expressions the single-line part,
     // else the whole-word part; without the comma that ends the last part.
     QString Description();
-    void Setup(const std::shared_ptr<Page>& page);
+    void Setup(const std::shared_ptr<IResultPage>& page);
     void TearDown();
 
     // The frozen condition: the search text, area, mode and flags as CondInfoFields answers
@@ -52,5 +52,5 @@ private:
     QString AreaDescription();
 
     QString mstrProjectName;
-    std::weak_ptr<Page> mobjParent;
+    std::weak_ptr<IResultPage> mobjParent;
 };

@@ -56,7 +56,7 @@ int32_t ResultCollection::ModuleCount() const
     return static_cast<int32_t>(mcolModules.size());
 }
 
-void ResultCollection::Setup(const std::shared_ptr<Page>& page)
+void ResultCollection::Setup(const std::shared_ptr<IResultPage>& page)
 {
     mobjParent = page;
 }

@@ -13,7 +13,7 @@ namespace vbide {
 class CodeModule;
 }  // namespace vbide
 
-class Page;
+class IResultPage;
 class PositionInfo;
 
 class ResultCollection {
@@ -27,7 +27,7 @@ public:
     ResultCollection& operator=(const ResultCollection&) = delete;
 
     // The page that owns the collection (Setup); nothing reads it.
-    std::weak_ptr<Page> mobjParent;
+    std::weak_ptr<IResultPage> mobjParent;
 
     // Numbers the match (Count + 1), makes this collection its parent, appends it and raises
     // OnAdd. A module not seen before joins the module list.
@@ -38,7 +38,7 @@ public:
     std::shared_ptr<PositionInfo> Item(int32_t Index) const;
     int32_t Count() const;
     int32_t ModuleCount() const;
-    void Setup(const std::shared_ptr<Page>& page);
+    void Setup(const std::shared_ptr<IResultPage>& page);
     // Clear, then release the page; every error inside is ignored.
     void TearDown();
     // The matches in order (for-each over the collection).

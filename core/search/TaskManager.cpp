@@ -2,6 +2,7 @@
 
 #include "core/addin/Globals.h"
 #include "core/search/ConditionSnap.h"
+#include "core/search/IResultPage.h"
 #include "core/search/PositionInfo.h"
 #include "core/search/ResultCollection.h"
 #include "core/search/TextPositions.h"
@@ -19,7 +20,6 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/VBProjects.h"
-#include "ui/result_window/Page.h"
 #include "vbrt/DoEvents.h"
 #include "vbrt/Error.h"
 #include "vbscript/RegExp.h"
@@ -112,12 +112,12 @@ void TaskManager::Run(int32_t tt)
     TaskDone.Raise(tt);
 }
 
-void TaskManager::Setup(const std::shared_ptr<Page>& page)
+void TaskManager::Setup(const std::shared_ptr<IResultPage>& page)
 {
-    Page& p = vb::Obj(page);
+    IResultPage& p = vb::Obj(page);
     mobjParent = page;
-    mcolResult = p.mcolResult;
-    mobjCondSnap = p.mobjCondSnap;
+    mcolResult = p.Results();
+    mobjCondSnap = p.CondSnap();
 }
 
 void TaskManager::TearDown()

@@ -32,7 +32,7 @@ class RegExp;
 class ConditionSnap;
 class GlobalSetting;
 class ICondInfo;
-class Page;
+class IResultPage;
 class PositionInfo;
 class ResultCollection;
 
@@ -50,7 +50,7 @@ public:
     // can tell a cancelled task.
     bool mblnCancel = false;
     // The owning page (Setup, TearDown); the engine itself does not use it.
-    std::weak_ptr<Page> mobjParent;
+    std::weak_ptr<IResultPage> mobjParent;
 
     // The global settings object.
     std::shared_ptr<GlobalSetting> Setting() const;
@@ -59,7 +59,7 @@ public:
     // Runs one task to its end; an error goes to the caller after TaskDone.
     void Run(int32_t tt);
     // Binds the task to its page: keeps the page and takes its results and its snapshot.
-    void Setup(const std::shared_ptr<Page>& page);
+    void Setup(const std::shared_ptr<IResultPage>& page);
     // Releases the page, the results and the snapshot, ignoring errors.
     void TearDown();
 

@@ -4,6 +4,9 @@
 // the commands when the manager calls them by name, lets the manager refuse a hotkey while the
 // add-in's menu button is disabled, and keeps the keys in the settings store for the manager
 // (in the application name and section that GlobalSetting announces).
+//
+// The class is declared here, where the options dialog binds its manager; its code, which
+// reaches the windows, is the add-in's assembly (assembly/HotkeyProxy.cpp).
 #include "core/support/ILib.h"
 #include "core/support/ObjStat.h"
 #include "keyloom/IHotkeyKeeper.h"

@@ -151,6 +151,11 @@ void Page::ProcessKeyDown(int16_t& KeyCode, int16_t /*Shift*/)
     }
 }
 
+void Page::SetTabCaption(const QString& text)
+{
+    vb::Obj(mobjTab).SetCaption(text);
+}
+
 void Page::Reset()
 {
     vb::Obj(mlstResultList).Clear();

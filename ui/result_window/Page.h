@@ -8,6 +8,7 @@
 // weak reference. The filter's rendered lines become list lines (a line of spaces only is
 // not shown), the status line follows every change, and the page steps through and locates
 // its matches.
+#include "core/search/IResultPage.h"
 #include "core/support/ObjStat.h"
 #include "vbrt/Event.h"
 
@@ -32,12 +33,12 @@ class PositionInfo;
 class ResultCollection;
 class TaskManager;
 
-class Page : public std::enable_shared_from_this<Page> {
+class Page : public IResultPage, public std::enable_shared_from_this<Page> {
     ObjStatEntry mobjStat{"Page"};
 
 public:
     Page();
-    ~Page();
+    ~Page() override;
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
 
@@ -52,6 +53,11 @@ public:
     std::shared_ptr<vb::forms::OwnerDrawComboList> mlstResultList;
     std::shared_ptr<vb::forms::PictureBox> mobjPanel;
     std::shared_ptr<vb::forms::Label> mobjLabel;
+
+    // IResultPage: the page's results and condition, and its tab's caption.
+    std::shared_ptr<ResultCollection> Results() const override { return mcolResult; }
+    std::shared_ptr<ConditionSnap> CondSnap() const override { return mobjCondSnap; }
+    void SetTabCaption(const QString& text) override;
 
     // The list's window handle.
     int32_t ListHWnd();

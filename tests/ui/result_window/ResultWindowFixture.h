@@ -6,6 +6,7 @@
 #include "CoreTest.h"
 #include "core/search/SearchFixture.h"
 
+#include "assembly/GlobalsStartup.h"
 #include "core/addin/Globals.h"
 #include "ui/result_window/Page.h"
 #include "ui/result_window/PageCollection.h"
