@@ -10,7 +10,6 @@
 #include "vbide/VBProject.h"
 #include "forms/DTab.h"
 #include "resources/StringIds.h"
-#include "ui/result_window/Page.h"
 #include "vbrt/Error.h"
 
 namespace {
