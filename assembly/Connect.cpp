@@ -36,7 +36,7 @@ Connect::Connect()
     PublishMethod(QStringLiteral("Show"), &Connect::Show);
     PublishMethod(QStringLiteral("AddToAddInCommandBar"), Method([this](const QVariantList& args) {
                       if (args.size() != 1)
-                          vb::RaiseRuntime(450);
+                          vb::RaiseRuntime(vb::rt::WrongNumberOfArguments);
                       return scripting::ObjectVariant(AddToAddInCommandBar(args[0].toString()));
                   }));
 }

@@ -14,7 +14,7 @@ QString Arg(const QVariantList& args, int i)
 void Count(const QVariantList& args, int n)
 {
     if (args.size() != n)
-        vb::RaiseRuntime(450);
+        vb::RaiseRuntime(vb::rt::WrongNumberOfArguments);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vbide/VBProject.h"
 #include "vbide/Window.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/StringConstants.h"
 #include "win32/Acp.h"
 #include "win32/WindowFunctions.h"
 
@@ -275,13 +276,13 @@ QString Utilities::ReplaceSpecialChar(const QString& s)
         }
         switch (c.unicode()) {
         case u't':
-            result += QChar(9);
+            result += vb::vbTab;
             break;
         case u'r':
-            result += QChar(13);
+            result += vb::vbCr;
             break;
         case u'n':
-            result += QChar(10);
+            result += vb::vbLf;
             break;
         case u'\\':
             result += QLatin1Char('\\');

@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void RaiseWrongArguments(const QString& name)
 {
-    throw vb::Error(450, QStringLiteral("VBRuntime"),
+    throw vb::Error(vb::rt::WrongNumberOfArguments, QStringLiteral("VBRuntime"),
                     QStringLiteral("Wrong number of arguments or invalid property assignment: ") + name);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The VB constants that form and control events carry: mouse buttons, shift bits, key codes,
-// unload modes, Show styles, border styles, start-up positions, check-box values and mouse
-// pointers.
+// unload modes, Show styles, border styles, start-up positions, check-box values, mouse
+// pointers, alignments and scroll bars.
 #include <cstdint>
 
 namespace vb::forms {
@@ -62,7 +62,7 @@ constexpr int16_t vbFormOwner = 5;
 constexpr int16_t vbModeless = 0;
 constexpr int16_t vbModal = 1;
 
-// Form.BorderStyle.
+// Form.BorderStyle; a control's BorderStyle takes vbBSNone or vbFixedSingle.
 constexpr int16_t vbBSNone = 0;
 constexpr int16_t vbFixedSingle = 1;
 constexpr int16_t vbSizable = 2;
@@ -104,6 +104,12 @@ constexpr int16_t vbLeftJustify = 0;
 constexpr int16_t vbRightJustify = 1;
 constexpr int16_t vbCenter = 2;
 
+// TextBox.ScrollBars.
+constexpr int16_t vbSBNone = 0;
+constexpr int16_t vbHorizontal = 1;
+constexpr int16_t vbVertical = 2;
+constexpr int16_t vbBoth = 3;
+
 // OLEDropMode.
 constexpr int16_t vbOLEDropNone = 0;
 constexpr int16_t vbOLEDropManual = 1;
@@ -118,6 +124,7 @@ constexpr int16_t vbPopupMenuRightButton = 2;
 
 // Clipboard formats a DataObject reports.
 constexpr int16_t vbCFText = 1;
+constexpr int16_t vbCFFiles = 15;
 
 // OLEDragDrop's Effect.
 constexpr int32_t vbDropEffectNone = 0;

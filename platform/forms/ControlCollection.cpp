@@ -69,7 +69,7 @@ void ControlCollection::Place(const std::shared_ptr<Control>& c, const QString& 
             if (index < 0 || other->m_index < 0)
                 Raise(rt::ControlNameInUse, QStringLiteral("There is already a control with the name '%1'").arg(name));
             if (other->m_index == index)
-                Raise(360, QStringLiteral("Object already loaded"));
+                Raise(rt::ObjectAlreadyLoaded, QStringLiteral("Object already loaded"));
         }
     if (container && (container->m_parent != &m_owner || !container->IsContainer()))
         RaiseRuntime(rt::InvalidProcedureCall);

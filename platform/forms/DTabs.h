@@ -18,11 +18,14 @@ public:
     DTabs(const DTabs&) = delete;
     DTabs& operator=(const DTabs&) = delete;
 
+    // The icon index of a tab without an icon.
+    static constexpr int32_t NoIcon = -1;
+
     // Adds a tab with `key`, before the tab `keyBefore` (empty: at the end), with `caption`
-    // and the icon `iconIndex` of the control's image list (-1: none). The first tab of an
+    // and the icon `iconIndex` of the control's image list (NoIcon: none). The first tab of an
     // empty control becomes the selected one.
     std::shared_ptr<DTab> Add(const QString& key, const QString& keyBefore = {}, const QString& caption = {},
-                              int32_t iconIndex = -1);
+                              int32_t iconIndex = NoIcon);
     std::shared_ptr<DTab> Item(const QString& key) const;
     std::shared_ptr<DTab> Item(int32_t index) const;
     std::shared_ptr<DTab> operator()(const QString& key) const { return Item(key); }

@@ -1,5 +1,6 @@
 #include "forms/DataObject.h"
 
+#include "forms/Constants.h"
 #include "vbrt/Error.h"
 
 #include <QMimeData>
@@ -8,9 +9,7 @@
 namespace vb::forms {
 
 namespace {
-constexpr int16_t kText = 1;
-constexpr int16_t kUnicode = 13;
-constexpr int16_t kFiles = 15;
+constexpr int16_t kUnicode = 13;  // the system's Unicode text format, which VB does not name
 }  // namespace
 
 DataObject::DataObject(const QMimeData& mime)
@@ -28,20 +27,20 @@ DataObject::DataObject(const QMimeData& mime)
 bool DataObject::GetFormat(int16_t format) const
 {
     switch (format) {
-    case kText:
+    case vbCFText:
     case kUnicode: return m_hasText;
-    case kFiles: return !m_files.isEmpty();
+    case vbCFFiles: return !m_files.isEmpty();
     default: return false;
     }
 }
 
 QString DataObject::GetData(int16_t format) const
 {
-    if ((format == kText || format == kUnicode) && m_hasText)
+    if ((format == vbCFText || format == kUnicode) && m_hasText)
         return m_text;
-    if (format == kFiles && !m_files.isEmpty())
+    if (format == vbCFFiles && !m_files.isEmpty())
         return m_files.join(QStringLiteral("\r\n"));
-    throw Error(461, QStringLiteral("DataObject"), QStringLiteral("Specified format doesn't match format of data"));
+    throw Error(rt::FormatMismatch, QStringLiteral("DataObject"), QStringLiteral("Specified format doesn't match format of data"));
 }
 
 void DataObject::SetText(const QString& text)

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void RaiseSizeLocked()
 {
-    throw Error(35611, u"ImageList"_s, u"Property is read-only if image list contains images"_s);
+    throw Error(rt::ReadOnlyWithImages, u"ImageList"_s, u"Property is read-only if image list contains images"_s);
 }
 
 const ControlClassRegistration registration(u"MSComctlLib.ImageListCtrl.2"_s,

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void RaiseIndexOutOfBounds()
 {
-    throw Error(35600, u"ListImages"_s, u"Index out of bounds"_s);
+    throw Error(rt::IndexOutOfBounds, u"ListImages"_s, u"Index out of bounds"_s);
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ std::shared_ptr<ListImage> ListImages::Add(std::optional<int32_t> index, const Q
     if (index && (*index < 1 || *index > Count() + 1))
         RaiseIndexOutOfBounds();
     if (!key.isEmpty() && Exists(key))
-        RaiseRuntime(35602, {}, u"ListImages"_s);
+        RaiseRuntime(rt::KeyNotUnique, {}, u"ListImages"_s);
     if (picture.isNull())
         RaiseRuntime(rt::InvalidPropertyValue, {}, u"ListImages"_s);
     const QSize size = m_sizeFor ? m_sizeFor(picture) : picture.size();

@@ -14,6 +14,7 @@ constexpr int32_t vbBlue = 0xFF0000;
 constexpr int32_t vbWhite = 0xFFFFFF;
 constexpr int32_t vbWindowBackground = static_cast<int32_t>(0x80000005u);
 constexpr int32_t vbWindowText = static_cast<int32_t>(0x80000008u);
+constexpr int32_t vbButtonFace = static_cast<int32_t>(0x8000000Fu);
 
 // The colour an OLE colour stands for; a system colour is read from the palette now.
 QColor ColorFromOle(int32_t oleColor);

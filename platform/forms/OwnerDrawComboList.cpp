@@ -26,8 +26,6 @@ namespace vb::forms {
 
 namespace {
 
-constexpr int32_t InvalidPropertyArrayIndex = 381;
-
 const ControlClassRegistration registration(u"ODCboLst6TVX.OwnerDrawComboList"_s,
                                             [] { return std::make_shared<OwnerDrawComboList>(); });
 
@@ -65,7 +63,7 @@ OwnerDrawListView& OwnerDrawComboList::V() const
 void OwnerDrawComboList::CheckIndex(int32_t index) const
 {
     if (index < 0 || index >= ListCount())
-        RaiseRuntime(InvalidPropertyArrayIndex);
+        RaiseRuntime(rt::InvalidPropertyArrayIndex);
 }
 
 void OwnerDrawComboList::AddItem(const QString& text, int32_t itemData, std::optional<int32_t> index)
@@ -114,7 +112,7 @@ void OwnerDrawComboList::Clear()
 QString OwnerDrawComboList::List(int32_t index) const
 {
     if (index < 0)
-        RaiseRuntime(InvalidPropertyArrayIndex);
+        RaiseRuntime(rt::InvalidPropertyArrayIndex);
     if (index >= ListCount())
         return QString();
     return m_items[static_cast<std::size_t>(index)].text;

@@ -16,8 +16,6 @@ namespace vb::forms {
 
 namespace {
 
-constexpr int32_t InvalidPropertyArrayIndex = 381;
-
 const ControlClassRegistration registration(u"TabDlg.SSTab.1"_s, [] { return std::make_shared<SSTab>(); });
 const ControlClassRegistration registrationUnversioned(u"TabDlg.SSTab"_s, [] { return std::make_shared<SSTab>(); });
 
@@ -62,7 +60,7 @@ void SSTab::CheckTab(int16_t tab) const
 {
     CheckLive();
     if (tab < 0 || tab >= Tabs())
-        RaiseRuntime(InvalidPropertyArrayIndex);
+        RaiseRuntime(rt::InvalidPropertyArrayIndex);
 }
 
 void SSTab::AddPage()

@@ -23,7 +23,7 @@ public:
     bool MultiLine() const { return m_multiLine; }
     void SetMultiLine(bool on);
     int16_t ScrollBars() const { return m_scrollBars; }
-    void SetScrollBars(int16_t bars);  // 0 none, 1 horizontal, 2 vertical, 3 both
+    void SetScrollBars(int16_t bars);  // vbSBNone, vbHorizontal, vbVertical or vbBoth
     bool Locked() const { return m_locked; }
     void SetLocked(bool on);
     int32_t MaxLength() const { return m_maxLength; }

@@ -126,7 +126,7 @@ const ProcedureTable::Procedure& HostCodeModule::NamedProc(const QString& procNa
 {
     if (const auto* p = Procs().Find(procName, kind))
         return *p;
-    throw vb::Error(35, QStringLiteral("VBIDE"),
+    throw vb::Error(vb::rt::SubOrFunctionNotDefined, QStringLiteral("VBIDE"),
                     QStringLiteral("Sub or Function not defined: the module has no %1 named \"%2\"")
                         .arg(QLatin1String(KindName(kind)), procName));
 }

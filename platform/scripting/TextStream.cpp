@@ -77,14 +77,14 @@ void TextStream::CheckReading() const
 {
     CheckOpen();
     if (m_mode != ForReading)
-        vb::RaiseRuntime(54, {}, kSource);
+        vb::RaiseRuntime(vb::rt::BadFileMode, {}, kSource);
 }
 
 void TextStream::CheckWriting() const
 {
     CheckOpen();
     if (m_mode == ForReading)
-        vb::RaiseRuntime(54, {}, kSource);
+        vb::RaiseRuntime(vb::rt::BadFileMode, {}, kSource);
 }
 
 bool TextStream::AtEndOfStream() const
@@ -130,7 +130,7 @@ QString TextStream::Read(int32_t characters)
     if (characters < 0)
         vb::RaiseRuntime(vb::rt::InvalidProcedureCall, {}, kSource);
     if (m_pos >= m_text.size())
-        vb::RaiseRuntime(62, {}, kSource);
+        vb::RaiseRuntime(vb::rt::InputPastEndOfFile, {}, kSource);
     QString out = m_text.mid(m_pos, characters);
     Advance(out.size());
     return out;
@@ -140,7 +140,7 @@ QString TextStream::ReadLine()
 {
     CheckReading();
     if (m_pos >= m_text.size())
-        vb::RaiseRuntime(62, {}, kSource);
+        vb::RaiseRuntime(vb::rt::InputPastEndOfFile, {}, kSource);
     qsizetype end = m_pos;
     while (end < m_text.size() && m_text[end] != u'\r' && m_text[end] != u'\n')
         ++end;
@@ -160,7 +160,7 @@ QString TextStream::ReadAll()
 {
     CheckReading();
     if (m_pos >= m_text.size())
-        vb::RaiseRuntime(62, {}, kSource);
+        vb::RaiseRuntime(vb::rt::InputPastEndOfFile, {}, kSource);
     QString out = m_text.mid(m_pos);
     Advance(out.size());
     return out;
@@ -172,7 +172,7 @@ void TextStream::Skip(int32_t characters)
     if (characters < 0)
         vb::RaiseRuntime(vb::rt::InvalidProcedureCall, {}, kSource);
     if (m_pos >= m_text.size() && characters > 0)
-        vb::RaiseRuntime(62, {}, kSource);
+        vb::RaiseRuntime(vb::rt::InputPastEndOfFile, {}, kSource);
     Advance(characters);
 }
 
@@ -186,7 +186,7 @@ void TextStream::Write(const QString& text)
     CheckWriting();
     QByteArray bytes = Encode(text, m_unicode);
     if (m_file.write(bytes) != bytes.size())
-        vb::RaiseRuntime(57, {}, kSource);
+        vb::RaiseRuntime(vb::rt::DeviceIOError, {}, kSource);
     for (QChar c : text) {
         if (c == u'\n') {
             ++m_line;

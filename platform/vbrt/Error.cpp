@@ -50,6 +50,7 @@ QString RuntimeErrorText(int32_t number)
     case 440: return QStringLiteral("Automation error");
     case 445: return QStringLiteral("Object doesn't support this action");
     case 449: return QStringLiteral("Argument not optional");
+    case 450: return QStringLiteral("Wrong number of arguments or invalid property assignment");
     case 457: return QStringLiteral("This key is already associated with an element of this collection");
     case 32755: return QStringLiteral("Cancel was selected.");
     case 35601: return QStringLiteral("Element not found");

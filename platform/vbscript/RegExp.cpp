@@ -164,7 +164,7 @@ bool RegExp::Find(Engine& e, const QString& subject, int32_t start)
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
     case PCRE2_ERROR_NOMEMORY:
-        vb::RaiseRuntime(28, Pcre2Message(rc), kSource);
+        vb::RaiseRuntime(vb::rt::OutOfStackSpace, Pcre2Message(rc), kSource);
     default:
         vb::RaiseRuntime(vb::rt::InternalError, Pcre2Message(rc), kSource);
     }

@@ -10,8 +10,10 @@
 
 #include "browser/InternetExplorer.h"
 #include "forms/CommandButton.h"
+#include "forms/Constants.h"
 #include "forms/Frame.h"
 #include "forms/Label.h"
+#include "forms/OleColor.h"
 #include "forms/PictureBox.h"
 #include "forms/TextBox.h"
 #include "scripting/FileSystemObject.h"
@@ -147,7 +149,7 @@ QCursor frmAbout::LinkCursor()
 
 void frmAbout::MakeLink(vb::forms::Label& label)
 {
-    label.SetForeColor(0xFF0000);  // blue, as an OLE colour
+    label.SetForeColor(vb::forms::vbBlue);
     label.SetMouseIcon(LinkCursor());
     label.SetMousePointer(vb::forms::vbCustom);
     // The addresses come from the settings: the label grows with its address.
@@ -161,7 +163,7 @@ void frmAbout::CreateControls()
 
     picIcon = Add<PictureBox>(QStringLiteral("picIcon"));
     picIcon->Move(360, 240, 420, 420);
-    picIcon->SetBorderStyle(0);
+    picIcon->SetBorderStyle(vbBSNone);
     picIcon->SetPicture(AddinIcon());
 
     lblTitle = Add<Label>(QStringLiteral("lblTitle"));
@@ -177,9 +179,9 @@ void frmAbout::CreateControls()
     txt许可 = Add<TextBox>(QStringLiteral("txt许可"), Frame许可.get());
     for (TextBox* box : {txt说明.get(), txt许可.get()}) {
         box->SetMultiLine(true);
-        box->SetScrollBars(2);
+        box->SetScrollBars(vbVertical);
         box->SetLocked(true);
-        box->SetBackColor(int32_t(0x8000000F));
+        box->SetBackColor(vbButtonFace);
     }
     txt说明->Move(120, 240, 4995, 1695);
     txt许可->Move(120, 240, 4935, 855);
@@ -190,7 +192,7 @@ void frmAbout::CreateControls()
     Line1->SetBackColor(0x808080);
     Line2 = Add<Label>(QStringLiteral("Line2"));
     Line2->Move(300, 4455, 5580 - 300, 15);
-    Line2->SetBackColor(0xFFFFFF);
+    Line2->SetBackColor(vbWhite);
 
     lbl网址 = Add<Label>(QStringLiteral("lbl网址"));
     lbl网址->Move(480, 4560, 510, 225);

@@ -124,7 +124,7 @@ void frmOption::CreateControls()
     // Filter: the style sheet above its three buttons.
     TextXsl = Add<TextBox>(QStringLiteral("TextXsl"), tabs);
     TextXsl->SetMultiLine(true);
-    TextXsl->SetScrollBars(3);
+    TextXsl->SetScrollBars(vb::forms::vbBoth);
     TextXsl->Move(120, 480, 9255, 3780);
     tabs->PlaceOnTab(*TextXsl, TabFilter);
     cmd应用过滤器 = Add<CommandButton>(QStringLiteral("cmd应用过滤器"), tabs);

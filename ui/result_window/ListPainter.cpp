@@ -23,8 +23,6 @@ constexpr int32_t ExtentMargin = 5;
 // The part of a line before its code line, on an unselected line (red 0, green 64, blue 64).
 constexpr win32::COLORREF PrefixColor = 0x404000;
 
-constexpr int32_t InvalidUseOfNull = 94;
-
 // InStrRev: the 1-based position of the last occurrence of `find` in `text`, 0 when absent.
 int32_t InStrRev(const QString& text, const QString& find)
 {
@@ -36,7 +34,7 @@ QString Attribute(const msxml::IXMLDOMElement& element, const QString& name)
 {
     QString value = element.getAttribute(name);
     if (value.isNull())
-        vb::RaiseRuntime(InvalidUseOfNull);
+        vb::RaiseRuntime(vb::rt::InvalidUseOfNull);
     return value;
 }
 

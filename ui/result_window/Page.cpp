@@ -19,6 +19,7 @@
 #include "forms/DTab.h"
 #include "forms/Label.h"
 #include "forms/Constants.h"
+#include "forms/OleColor.h"
 #include "forms/OwnerDrawComboList.h"
 #include "forms/PictureBox.h"
 #include "vbrt/Error.h"
@@ -202,8 +203,8 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
 
     mlstResultList =
         AddControl<vb::forms::OwnerDrawComboList>(controls, kListProgId, QStringLiteral("mlstResultList") + key);
-    mlstResultList->SetBorderStyle(0);
-    mlstResultList->SetBackColor(0xFFFFFF);
+    mlstResultList->SetBorderStyle(vb::forms::vbBSNone);
+    mlstResultList->SetBackColor(vb::forms::vbWhite);
     mlstResultList->SetVisible(true);
     mlstResultList->SetContainer(mobjPanel.get());
 

@@ -59,7 +59,7 @@ std::shared_ptr<Page> PageManager::Add(const QString& name, bool CanClose)
 {
     auto page = std::make_shared<Page>();
     vb::Obj(mcolPages).Add(page, name);
-    std::shared_ptr<vb::forms::DTab> tab = vb::Obj(mobjTabCtrl).Tabs().Add(name, NewTabKey, name, -1);
+    std::shared_ptr<vb::forms::DTab> tab = vb::Obj(mobjTabCtrl).Tabs().Add(name, NewTabKey, name, vb::forms::DTabs::NoIcon);
     page->Setup(tab);
     vb::Obj(tab).SetSelected(true);
     tab->SetCanClose(CanClose);

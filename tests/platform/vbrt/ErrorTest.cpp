@@ -35,6 +35,7 @@ TEST_F(ErrorTest, RuntimeErrorsKeepTheirNumbersAndEnglishTexts)
         {91, "Object variable or With block variable not set"},
         {424, "Object required"},
         {438, "Object doesn't support this property or method"},
+        {450, "Wrong number of arguments or invalid property assignment"},
         {457, "This key is already associated with an element of this collection"},
         {32755, "Cancel was selected."},
         {12345, "Application-defined or object-defined error"},
