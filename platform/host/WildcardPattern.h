@@ -49,8 +49,8 @@ private:
     // Reads the list that opens at pattern[i] into `t` and leaves `i` on its closing bracket;
     // false for a list that matches the empty text. Raises error 93 for a bad list.
     bool ReadList(const QString& pattern, qsizetype& i, Token& t) const;
-    // Moves every partial match of m_cur that can take `c` and may still beat a match
-    // starting at `bestStart` on by one character (into m_cur); whether any moved.
+    // Takes every partial match in m_cur that can still beat a match starting at `bestStart`
+    // one character on, over `c`, leaving them in m_cur; whether any is still under way.
     bool Advance(char16_t c, qsizetype bestStart) const;
 
     QString m_pattern;
