@@ -7,6 +7,13 @@
 
 namespace host {
 
+namespace {
+
+// No partial match in this state.
+constexpr qsizetype None = std::numeric_limits<qsizetype>::max();
+
+}  // namespace
+
 WildcardPattern::WildcardPattern(const QString& pattern, bool matchCase) : m_pattern(pattern), m_matchCase(matchCase)
 {
     const qsizetype n = pattern.size();
@@ -21,47 +28,10 @@ WildcardPattern::WildcardPattern(const QString& pattern, bool matchCase) : m_pat
             break;
         case u'?': t.kind = Kind::AnyChar; break;
         case u'#': t.kind = Kind::Digit; break;
-        case u'[': {
-            qsizetype j = i + 1;
-            t.kind = Kind::Set;
-            if (j < n && pattern[j] == u'!') {
-                t.negated = true;
-                ++j;
-            }
-            bool closed = false;
-            while (j < n) {
-                char16_t a = pattern[j].unicode();
-                if (a == u']') {
-                    closed = true;
-                    break;
-                }
-                if (j + 2 < n && pattern[j + 1] == u'-' && pattern[j + 2] != u']') {
-                    char16_t b = pattern[j + 2].unicode();
-                    char16_t lo = Fold(a), hi = Fold(b);
-                    if (lo > hi)
-                        throw vb::Error(vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
-                                        QStringLiteral("Invalid pattern string: the range %1-%2 in \"%3\" runs backwards")
-                                            .arg(QChar(a), QChar(b), pattern));
-                    t.ranges.push_back({lo, hi});
-                    j += 3;
-                } else {
-                    t.ranges.push_back({Fold(a), Fold(a)});
-                    ++j;
-                }
-            }
-            if (!closed)
-                throw vb::Error(vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
-                                QStringLiteral("Invalid pattern string: \"%1\" opens a list with [ and never closes it")
-                                    .arg(pattern));
-            i = j;
-            if (t.ranges.empty() && !t.negated)
+        case u'[':
+            if (!ReadList(pattern, i, t))
                 continue;  // [] matches the empty text
-            if (t.ranges.empty() && t.negated) {
-                t.kind = Kind::AnyChar;  // [!] is any character
-                t.negated = false;
-            }
             break;
-        }
         default:
             t.kind = Kind::Literal;
             t.ch = Fold(c);
@@ -71,6 +41,50 @@ WildcardPattern::WildcardPattern(const QString& pattern, bool matchCase) : m_pat
     }
     m_cur.resize(m_tokens.size() + 1);
     m_next.resize(m_tokens.size() + 1);
+}
+
+bool WildcardPattern::ReadList(const QString& pattern, qsizetype& i, Token& t) const
+{
+    const qsizetype n = pattern.size();
+    qsizetype j = i + 1;
+    t.kind = Kind::Set;
+    if (j < n && pattern[j] == u'!') {
+        t.negated = true;
+        ++j;
+    }
+    bool closed = false;
+    while (j < n) {
+        char16_t a = pattern[j].unicode();
+        if (a == u']') {
+            closed = true;
+            break;
+        }
+        if (j + 2 < n && pattern[j + 1] == u'-' && pattern[j + 2] != u']') {
+            char16_t b = pattern[j + 2].unicode();
+            char16_t lo = Fold(a), hi = Fold(b);
+            if (lo > hi)
+                throw vb::Error(93, QStringLiteral("VBIDE"),
+                                QStringLiteral("Invalid pattern string: the range %1-%2 in \"%3\" runs backwards")
+                                    .arg(QChar(a), QChar(b), pattern));
+            t.ranges.push_back({lo, hi});
+            j += 3;
+        } else {
+            t.ranges.push_back({Fold(a), Fold(a)});
+            ++j;
+        }
+    }
+    if (!closed)
+        throw vb::Error(93, QStringLiteral("VBIDE"),
+                        QStringLiteral("Invalid pattern string: \"%1\" opens a list with [ and never closes it")
+                            .arg(pattern));
+    i = j;
+    if (t.ranges.empty() && !t.negated)
+        return false;
+    if (t.ranges.empty() && t.negated) {
+        t.kind = Kind::AnyChar;  // [!] is any character
+        t.negated = false;
+    }
+    return true;
 }
 
 char16_t WildcardPattern::Fold(char16_t c) const
@@ -127,10 +141,31 @@ QChar WildcardPattern::FirstLiteral() const
     return QChar();
 }
 
+bool WildcardPattern::Advance(char16_t c, qsizetype bestStart) const
+{
+    // One character on: every partial match that can take it.
+    const size_t m = m_tokens.size();
+    std::fill(m_next.begin(), m_next.end(), None);
+    bool alive = false;
+    for (size_t k = 0; k < m; ++k) {
+        const qsizetype s = m_cur[k];
+        if (s == None || s > bestStart)
+            continue;  // a later start cannot beat the match found
+        const Token& t = m_tokens[k];
+        const size_t to = t.kind == Kind::Star ? k : (Accepts(t, c) ? k + 1 : m + 1);
+        if (to <= m && s < m_next[to]) {
+            m_next[to] = s;
+            alive = true;
+        }
+    }
+    Closure(m_next);
+    m_cur.swap(m_next);
+    return alive;
+}
+
 bool WildcardPattern::Search(QStringView text, qsizetype from, qsizetype limit, bool wholeWord, bool passFrom,
                              qsizetype& matchStart, qsizetype& matchEnd) const
 {
-    constexpr qsizetype None = std::numeric_limits<qsizetype>::max();
     const size_t m = m_tokens.size();
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype len = text.size();
@@ -165,23 +200,7 @@ bool WildcardPattern::Search(QStringView text, qsizetype from, qsizetype limit, 
         }
         if (pos == limit)
             break;
-        // One character on: every partial match that can take it.
-        std::fill(m_next.begin(), m_next.end(), None);
-        alive = false;
-        const char16_t c = p[pos];
-        for (size_t k = 0; k < m; ++k) {
-            const qsizetype s = m_cur[k];
-            if (s == None || s > bestStart)
-                continue;  // a later start cannot beat the match found
-            const Token& t = m_tokens[k];
-            const size_t to = t.kind == Kind::Star ? k : (Accepts(t, c) ? k + 1 : m + 1);
-            if (to <= m && s < m_next[to]) {
-                m_next[to] = s;
-                alive = true;
-            }
-        }
-        Closure(m_next);
-        m_cur.swap(m_next);
+        alive = Advance(p[pos], bestStart);
         if (!alive && bestStart != None)
             break;
     }

@@ -46,6 +46,12 @@ private:
     bool Accepts(const Token& t, char16_t c) const;
     char16_t Fold(char16_t c) const;
     void Closure(std::vector<qsizetype>& starts) const;
+    // Reads the list that opens at pattern[i] into `t` and leaves `i` on its closing bracket;
+    // false for a list that matches the empty text. Raises error 93 for a bad list.
+    bool ReadList(const QString& pattern, qsizetype& i, Token& t) const;
+    // Takes every partial match in m_cur that can still beat a match starting at `bestStart`
+    // one character on, over `c`, leaving them in m_cur; whether any is still under way.
+    bool Advance(char16_t c, qsizetype bestStart) const;
 
     QString m_pattern;
     bool m_matchCase;

@@ -30,6 +30,24 @@ bool KnownLetterEscape(QChar c)
     return QStringView(u"dDwWsSbBtnvfrcxuk").contains(c);
 }
 
+// The escape of the letter `d` spelled out so that PCRE2 reads it as JavaScript does, inside a
+// character class or outside one; nullptr for an escape that needs no spelling out.
+const char16_t* SpelledOut(QChar d, bool inClass)
+{
+    switch (d.unicode()) {
+    case u'd': return inClass ? kInDigit : kDigit;
+    case u'D': return inClass ? kInNotDigit : kNotDigit;
+    case u'w': return inClass ? kInWord : kWord;
+    case u'W': return inClass ? kInNotWord : kNotWord;
+    case u's': return inClass ? kInSpace : kSpace;
+    case u'S': return inClass ? kInNotSpace : kNotSpace;
+    case u'b': return inClass ? u"\\x08" : kBoundary;
+    case u'B': return inClass ? u"B" : kNotBoundary;
+    case u'v': return u"\\x0B";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 qsizetype JsPattern::OriginalPosition(qsizetype at) const
@@ -65,20 +83,7 @@ JsPattern TranslateJsPattern(const QString& p)
         afterSet = false;
         if (c == u'\\' && i + 1 < n) {
             const QChar d = p[i + 1];
-            const char16_t* set = nullptr;
-            switch (d.unicode()) {
-            case u'd': set = inClass ? kInDigit : kDigit; break;
-            case u'D': set = inClass ? kInNotDigit : kNotDigit; break;
-            case u'w': set = inClass ? kInWord : kWord; break;
-            case u'W': set = inClass ? kInNotWord : kNotWord; break;
-            case u's': set = inClass ? kInSpace : kSpace; break;
-            case u'S': set = inClass ? kInNotSpace : kNotSpace; break;
-            case u'b': set = inClass ? u"\\x08" : kBoundary; break;
-            case u'B': set = inClass ? u"B" : kNotBoundary; break;
-            case u'v': set = u"\\x0B"; break;
-            default: break;
-            }
-            if (set) {
+            if (const char16_t* set = SpelledOut(d, inClass)) {
                 put(QStringView(set), i);
                 afterSet = inClass && QStringView(u"dDwWsS").contains(d);
             } else if (d.isLetter() && d.unicode() < 128 && !KnownLetterEscape(d)) {
