@@ -63,7 +63,7 @@ bool WildcardPattern::ReadList(const QString& pattern, qsizetype& i, Token& t) c
             char16_t b = pattern[j + 2].unicode();
             char16_t lo = Fold(a), hi = Fold(b);
             if (lo > hi)
-                throw vb::Error(93, QStringLiteral("VBIDE"),
+                throw vb::Error(vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
                                 QStringLiteral("Invalid pattern string: the range %1-%2 in \"%3\" runs backwards")
                                     .arg(QChar(a), QChar(b), pattern));
             t.ranges.push_back({lo, hi});
@@ -74,7 +74,7 @@ bool WildcardPattern::ReadList(const QString& pattern, qsizetype& i, Token& t) c
         }
     }
     if (!closed)
-        throw vb::Error(93, QStringLiteral("VBIDE"),
+        throw vb::Error(vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
                         QStringLiteral("Invalid pattern string: \"%1\" opens a list with [ and never closes it")
                             .arg(pattern));
     i = j;
