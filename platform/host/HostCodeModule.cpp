@@ -240,18 +240,20 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
             m_lastPattern = std::make_unique<WildcardPattern>(target, matchCase);
         pattern = m_lastPattern.get();
     } else {
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        // A text without a line break never crosses a line: it is looked for in the joined
+        // code at once, from the start to the end of the range.
+        if (!target.contains(u'\r') && !target.contains(u'\n')) {
+            m_textSearch.Prepare(target, cs);
+            return FindInText(target.size(), startLine, startColumn, endLine, endColumn, lastLine, toLineEnd,
+                              wholeWord);
+        }
         // One skip table for every line (and every call of a search that walks from match to
         // match), not one per line.
-        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (m_lastText.caseSensitivity() != cs)
             m_lastText.setCaseSensitivity(cs);
         if (m_lastText.pattern() != target)
             m_lastText.setPattern(target);
-        // A text without a line break never crosses a line: it is looked for in the joined
-        // code at once, from the start to the end of the range.
-        if (!target.contains(u'\r') && !target.contains(u'\n'))
-            return FindInText(target.size(), startLine, startColumn, endLine, endColumn, lastLine, toLineEnd,
-                              wholeWord);
     }
     for (int32_t l = startLine; l <= lastLine; ++l) {
         const CodeLine& line = m_lines[static_cast<size_t>(l - 1)];
@@ -290,7 +292,7 @@ bool HostCodeModule::FindInText(qsizetype len, int32_t& startLine, int32_t& star
     const QStringView searchable = text.left(limit);
     qsizetype pos = from;
     for (;;) {
-        const qsizetype i = m_lastText.indexIn(searchable, pos);
+        const qsizetype i = m_textSearch.IndexIn(searchable, pos);
         if (i < 0)
             return false;
         // The characters around a line hold no word character: a line break bounds a word as

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/support/vbide/CodeModule.h"
 #include "host/CodeLine.h"
+#include "host/PlainTextSearch.h"
 #include "host/ProcedureTable.h"
 
 #include <QStringList>
@@ -78,6 +79,7 @@ private:
     bool m_procsValid = false;
     std::unique_ptr<WildcardPattern> m_lastPattern;  // the last pattern searched, kept compiled
     QStringMatcher m_lastText;                       // the last plain text searched, its skip table kept
+    PlainTextSearch m_textSearch;                    // the last plain text searched in the joined code
     mutable QString m_joined;                        // the code joined by CR LF, while m_joinedValid
     mutable std::vector<qsizetype> m_lineStarts;     // where each line starts in m_joined
     mutable bool m_joinedValid = false;
