@@ -37,6 +37,9 @@ void ResultCollection::Clear()
     for (const auto& pi : items)
         pi->TearDown();
     items.clear();
+    // The next search most likely finds about as many: the list keeps its room.
+    if (mcolItems.empty())
+        mcolItems.swap(items);
     for (const auto& pi : modules)
         pi->TearDown();
     modules.clear();
