@@ -628,9 +628,10 @@ void Compare(const Results& results, const QString& dir, int repeat)
             if (c.fresh)
                 against += " (fresh copy)";
         }
-        std::printf("%-34s %-34s %10.2f %10.2f %7.2f %10lld\n", c.scenario, qPrintable(against),
-                    mine->second.seconds * 1000.0, other * 1000.0, mine->second.seconds / other,
-                    static_cast<long long>(counted));
+        // sed counts nothing: its row shows no count.
+        const QString count = c.fresh ? QStringLiteral("-") : QString::number(counted);
+        std::printf("%-34s %-34s %10.2f %10.2f %7.2f %10s\n", c.scenario, qPrintable(against),
+                    mine->second.seconds * 1000.0, other * 1000.0, mine->second.seconds / other, qPrintable(count));
         std::fflush(stdout);
     }
 }
