@@ -72,7 +72,15 @@ struct Options {
     int repeat = 3;
     QString exportDir;
     bool compare = false;
-    QString only;  // run only the scenarios whose name holds this text
+    QString only;  // run only the scenarios whose name holds this text (or one of TEXT|TEXT...)
+
+    bool Selected(const QString& scenario) const
+    {
+        for (const QString& part : only.split(u'|'))
+            if (scenario.contains(part))
+                return true;
+        return false;
+    }
 };
 
 [[noreturn]] void Usage(const char* why)
@@ -82,7 +90,8 @@ struct Options {
                  "usage: search_bench [--modules N] [--lines M] [--share S] [--repeat R] [--export DIR] [--compare]\n"
                  "                    [--only TEXT]\n"
                  "  --share: the fraction of lines holding the search text (0.01 or 1%%)\n"
-                 "  --only: run only the scenarios whose name holds TEXT (--compare then compares those)\n",
+                 "  --only: run only the scenarios whose name holds TEXT, or one of TEXT|TEXT...\n"
+                 "          (--compare then compares those)\n",
                  why);
     std::exit(2);
 }
@@ -460,7 +469,7 @@ Results RunScenarios(const Corpus& corpus, const Engine& e, const Options& o)
     Header();
     Results results;
     for (const Scenario& s : Scenarios()) {
-        if (!QString::fromLatin1(s.name).contains(o.only))
+        if (!o.Selected(QString::fromLatin1(s.name)))
             continue;
         const Figures f = RunScenario(s, corpus, e, o.repeat);
         results[QString::fromLatin1(s.name)] = f;
@@ -696,9 +705,9 @@ int main(int argc, char** argv)
     const Corpus corpus = MakeCorpus(vbe, o);
     Engine engine = MakeEngine();
     const Results results = RunScenarios(corpus, engine, o);
-    if (QStringLiteral("render").contains(o.only))
+    if (o.Selected(QStringLiteral("render")))
         RenderScenario(engine.page, kMany, o.repeat, Best);
-    if (QStringLiteral("end to end").contains(o.only))
+    if (o.Selected(QStringLiteral("end to end")))
         EndToEndScenario(vbe, engine.page, kFew, o.repeat, Best);
     PrintCosts(corpus, results, o.repeat);
     if (o.compare)

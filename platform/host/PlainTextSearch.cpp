@@ -61,14 +61,27 @@ void PlainTextSearch::Prepare(const QString& target, Qt::CaseSensitivity cs)
         return;
     m_matcher.setCaseSensitivity(cs);
     m_matcher.setPattern(target);
+    m_all.assign(static_cast<size_t>(target.size()), Choices{});
+    bool every = true;
+    for (qsizetype k = 0; k < target.size() && every; ++k)
+        every = ChoicesOf(target[k].unicode(), cs, m_all[static_cast<size_t>(k)]);
+    if (!every)
+        m_all.clear();
     m_filtered = !target.isEmpty() && ChoicesOf(target.front().unicode(), cs, m_first) &&
                  ChoicesOf(target.back().unicode(), cs, m_last);
 }
 
-// Whether the target stands at i: compared by the matcher itself, on the target's length.
+// Whether the target stands at i: compared character by character with the choices, or by
+// the matcher itself on the target's length.
 bool PlainTextSearch::At(QStringView text, qsizetype i) const
 {
-    return m_matcher.indexIn(text.mid(i, m_matcher.pattern().size()), 0) == 0;
+    if (m_all.empty())
+        return m_matcher.indexIn(text.mid(i, m_matcher.pattern().size()), 0) == 0;
+    const char16_t* d = text.utf16() + i;
+    for (size_t k = 0; k < m_all.size(); ++k)
+        if (!m_all[k].Has(d[k]))
+            return false;
+    return true;
 }
 
 qsizetype PlainTextSearch::IndexIn(QStringView text, qsizetype from) const
@@ -84,18 +97,20 @@ qsizetype PlainTextSearch::IndexIn(QStringView text, qsizetype from) const
 #if defined(__SSE2__)
     const bool single = m_first.units[1] == m_first.units[0] && m_first.units[2] == m_first.units[0] &&
                         m_last.units[1] == m_last.units[0] && m_last.units[2] == m_last.units[0];
-    auto same = [single](__m128i v, const Choices& c) {
-        const __m128i one = _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c.units[0])));
+    auto splat = [](char16_t c) { return _mm_set1_epi16(static_cast<short>(c)); };
+    const __m128i f0 = splat(m_first.units[0]), f1 = splat(m_first.units[1]), f2 = splat(m_first.units[2]);
+    const __m128i l0 = splat(m_last.units[0]), l1 = splat(m_last.units[1]), l2 = splat(m_last.units[2]);
+    auto same = [single](__m128i v, __m128i c0, __m128i c1, __m128i c2) {
+        const __m128i one = _mm_cmpeq_epi16(v, c0);
         if (single)
             return one;
-        return _mm_or_si128(_mm_or_si128(one, _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c.units[1])))),
-                            _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c.units[2]))));
+        return _mm_or_si128(_mm_or_si128(one, _mm_cmpeq_epi16(v, c1)), _mm_cmpeq_epi16(v, c2));
     };
     // Eight places at a time: those where both the first and the last character fit.
     for (; i + 8 <= lastStart + 1; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + m - 1));
-        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(same(a, m_first), same(b, m_last))));
+        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(same(a, f0, f1, f2), same(b, l0, l1, l2))));
         while (mask) {
             const qsizetype at = i + __builtin_ctz(mask) / 2;
             if (At(text, at))

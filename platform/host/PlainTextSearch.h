@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace host {
 
@@ -34,6 +35,9 @@ private:
     bool m_filtered = false;  // whether the first and last characters sift the places first
     Choices m_first;
     Choices m_last;
+    // The choices of every character of the target, when each has some: a place is then
+    // compared with them, without the matcher.
+    std::vector<Choices> m_all;
 };
 
 }  // namespace host
