@@ -2,9 +2,10 @@
 // The host's search for a plain text in a long text (a module's joined code): the same
 // matches as QStringMatcher with the same case sensitivity, found by first looking, many
 // characters at a time, for places where the text's first and last characters stand, and
-// comparing only there. Without match case a character stands for every character that
-// folds to the same one; where a text's first or last character has too many of those, or
-// is half of a surrogate pair, the search is QStringMatcher's alone.
+// comparing only there, character by character. Without match case a character stands for
+// every character that folds to the same one (at most three); where the first or the last
+// character has more, or is half of a surrogate pair, the search is QStringMatcher's alone,
+// and where another character does, QStringMatcher compares the places.
 #include <QString>
 #include <QStringMatcher>
 #include <QStringView>
