@@ -12,9 +12,12 @@
 //
 // --share is the fraction of lines that hold the search text (0.01, or 1%). --export writes
 // the corpus as DIR/ModuleNNNN.bas (CR LF, the VB_Name attribute first), so that other tools
-// can be timed on the same text; --compare then times grep -F -c -r and grep -P -c -r on the
-// exported files (best of the repeats) beside the engine's matching scenarios; without
-// --export it exports them to a scratch folder of its own, removed at the end.
+// can be timed on the same text; --compare then times, best of the repeats, the tools a user
+// would run instead (grep -F, grep -P, grep -P -o -b -n, sed -E -i on a fresh copy of the
+// files) beside the engine's scenarios that ran, and the common-mode search beside the
+// regular-expression search for the same word; without --export it exports the corpus to a
+// scratch folder of its own, removed at the end. Scenarios and comparisons are two tables
+// (Scenarios, Comparisons): a new scenario is one line in each.
 //
 // No result window is attached: the page's results have no filter and no list behind them,
 // so the figures are the engine's own (with the host's find and the regular-expression
@@ -35,6 +38,7 @@
 #include "host/HostVBProject.h"
 #include "ui/result_window/Page.h"
 #include "EndToEndBench.h"
+#include "RegularCondition.h"
 #include "RenderBench.h"
 #include "StartupBench.h"
 #include "vbrt/DoEvents.h"
@@ -55,6 +59,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -68,7 +73,15 @@ struct Options {
     int repeat = 3;
     QString exportDir;
     bool compare = false;
-    QString only;  // run only the scenarios whose name holds this text
+    QString only;  // run only the scenarios whose name holds this text (or one of TEXT|TEXT...)
+
+    bool Selected(const QString& scenario) const
+    {
+        for (const QString& part : only.split(u'|'))
+            if (scenario.contains(part))
+                return true;
+        return false;
+    }
 };
 
 [[noreturn]] void Usage(const char* why)
@@ -78,7 +91,8 @@ struct Options {
                  "usage: search_bench [--modules N] [--lines M] [--share S] [--repeat R] [--export DIR] [--compare]\n"
                  "                    [--only TEXT]\n"
                  "  --share: the fraction of lines holding the search text (0.01 or 1%%)\n"
-                 "  --only: run only the scenarios whose name holds TEXT\n",
+                 "  --only: run only the scenarios whose name holds TEXT, or one of TEXT|TEXT...\n"
+                 "          (--compare then compares those)\n",
                  why);
     std::exit(2);
 }
@@ -121,8 +135,6 @@ Options ParseOptions(const QStringList& args)
     }
     if (o.modules < 1 || o.lines < 8 || o.share < 0 || o.share > 1 || o.repeat < 1)
         Usage("modules >= 1, lines >= 8, share within 0..1, repeat >= 1");
-    if (o.compare && !o.only.isEmpty())
-        Usage("--compare needs every scenario");
     return o;
 }
 
@@ -367,6 +379,8 @@ void Line(const char* scenario, qint64 lines, qint64 matches, double seconds)
     std::fflush(stdout);
 }
 
+// ---- Scenarios ----
+
 struct Scenario {
     const char* name;
     gsMode mode;
@@ -375,30 +389,302 @@ struct Scenario {
     int tt;  // 1 search, 2 Replace All
     bool singleLine = false;
     QString replacement = {};
+    bool wholeWord = false;
 };
 
-double TimeGrep(int repeat, const QStringList& args)
+const QString kMany = QStringLiteral("\\b(?:str|lng|obj)[A-Z]\\w*");
+const QString kFew = QStringLiteral("CustomerTotal\\(\\w+\\)");
+
+// The engine's scenarios, in the order they run. A Replace All changes the corpus, so the
+// two replace scenarios come last, the second undoing the first.
+std::vector<Scenario> Scenarios()
 {
-    return Best(repeat, [&] {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start("grep", args);
-        p.waitForFinished(-1);
-        p.readAllStandardOutput();
-    });
+    return {
+        {"common, no match", gsCommon, "NoSuchIdentifier", false, 1},
+        {"common, no match, match case", gsCommon, "NoSuchIdentifier", true, 1},
+        {"common", gsCommon, "CustomerTotal", false, 1},
+        {"common, match case", gsCommon, "CustomerTotal", true, 1},
+        {"common, whole word", gsCommon, "CustomerTotal", false, 1, false, {}, true},
+        {"common, whole word, match case", gsCommon, "CustomerTotal", true, 1, false, {}, true},
+        {"pattern", gsPattern, "Customer?otal(*)", false, 1},
+        {"regexp, no match", gsRegular, "NoSuchIdentifier", true, 1},
+        {"regexp, word", gsRegular, "CustomerTotal", true, 1},
+        {"regexp, word, ignore case", gsRegular, "CustomerTotal", false, 1},
+        {"regexp, few matches", gsRegular, kFew, true, 1},
+        {"regexp, many matches", gsRegular, kMany, true, 1},
+        {"replace all, multi-line", gsRegular, "CustomerTotal\\(", true, 2, false, "CustomerSum("},
+        {"replace all, single-line", gsRegular, "CustomerSum\\(", true, 2, true, "CustomerTotal("},
+    };
 }
 
-// Lines of grep -c -r output ("file:count") added up.
-qint64 GrepCount(const QStringList& args)
+// What one scenario gave: its best time and its matches (-1 when it did not run).
+struct Figures {
+    double seconds = -1.0;
+    qint64 matches = -1;
+};
+using Results = std::map<QString, Figures>;
+
+// The page's task, as a result page runs it (type 1), or a Replace All on a bare task (2).
+struct Engine {
+    std::shared_ptr<Page> page;
+    std::shared_ptr<TaskManager> replaceTask;
+};
+
+Engine MakeEngine()
+{
+    // A result page as the engine sees it: its tab, its results, its snapshot, its task.
+    Engine e;
+    e.page = std::make_shared<Page>();
+    e.page->mobjTab = std::make_shared<vb::forms::DTab>(QStringLiteral("Bench"));
+    e.page->mcolResult = std::make_shared<ResultCollection>();
+    e.page->mobjCondSnap = std::make_shared<ConditionSnap>();
+    e.page->mobjTask = std::make_shared<TaskManager>();
+    e.page->mobjCondSnap->Setup(e.page);
+    e.page->mcolResult->Setup(e.page);
+    e.page->mobjTask->Setup(e.page);
+    e.replaceTask = std::make_shared<TaskManager>();
+    return e;
+}
+
+Figures RunScenario(const Scenario& s, const Corpus& corpus, const Engine& e, int repeats)
+{
+    UseCondition(s.text, s.mode, s.matchCase, s.wholeWord, s.singleLine, s.replacement);
+    // A Replace All changes the corpus: it runs once.
+    const int repeat = s.tt == 2 ? 1 : repeats;
+    const qint64 before = s.tt == 2 ? Occurrences(corpus, s.replacement) : 0;
+    Figures f;
+    try {
+        f.seconds = Best(repeat, [&] { (s.tt == 2 ? e.replaceTask : e.page->mobjTask)->Run(s.tt); });
+    } catch (const vb::Error& err) {
+        std::fprintf(stderr, "search_bench: %s failed: %d %s\n", s.name, err.Number(), qPrintable(err.Description()));
+        std::exit(1);
+    }
+    // A Replace All produces no results: its matches are the occurrences of the replacement
+    // it added to the modules, counted outside the timing.
+    f.matches = s.tt == 2 ? Occurrences(corpus, s.replacement) - before : e.page->mcolResult->Count();
+    return f;
+}
+
+Results RunScenarios(const Corpus& corpus, const Engine& e, const Options& o)
+{
+    Header();
+    Results results;
+    for (const Scenario& s : Scenarios()) {
+        if (!o.Selected(QString::fromLatin1(s.name)))
+            continue;
+        const Figures f = RunScenario(s, corpus, e, o.repeat);
+        results[QString::fromLatin1(s.name)] = f;
+        Line(s.name, corpus.lines, f.matches, f.seconds);
+    }
+    e.page->mcolResult->Clear();
+    return results;
+}
+
+// The engine's own cost per match (the many-match search less the regular-expression
+// object's own work on the same texts, each module's text read once and executed) and the
+// cost of the yield after a match, alone.
+void PrintCosts(const Corpus& corpus, const Results& results, int repeat)
+{
+    const auto many = results.find("regexp, many matches");
+    if (many != results.end()) {
+        vbscript::RegExp re;
+        re.setGlobal(true);
+        re.setMultiline(true);
+        re.setIgnoreCase(false);
+        re.setPattern(kMany);
+        qint64 executed = 0;
+        const double executeOnly = Best(repeat, [&] {
+            executed = 0;
+            for (const auto& m : corpus.modules)
+                executed += re.Execute(m->Lines(1, m->CountOfLines())).Count();
+        });
+        const double perMatch =
+            (many->second.seconds - executeOnly) / static_cast<double>(std::max<qint64>(many->second.matches, 1));
+        std::printf("\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us "
+                    "per match\n",
+                    executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
+    }
+    const auto found = results.find("common, match case");
+    const auto none = results.find("common, no match, match case");
+    if (found != results.end() && none != results.end() && found->second.matches > 0)
+        std::printf("common, match case: %.3f us per match over the no-match scan\n",
+                    (found->second.seconds - none->second.seconds) / static_cast<double>(found->second.matches) * 1e6);
+    const int yields = 1000000;
+    const double yieldTime = Best(1, [&] {
+        for (int n = 0; n < yields; ++n)
+            vb::DoEvents();
+    });
+    std::printf("one yield to the message loop: %.3f us\n", yieldTime / yields * 1e6);
+}
+
+// ---- Beside the tools a user would run instead ----
+
+// A scenario of the engine against a command on the exported corpus (DIR in its arguments
+// stands for the corpus's folder), or against another scenario of the engine. A command
+// marked `fresh` changes the files: every run gets a fresh copy, made outside the timing.
+struct Comparison {
+    const char* scenario;
+    QStringList command;  // program and arguments, or empty
+    const char* other = nullptr;  // the engine's scenario to compare with instead
+    bool fresh = false;
+};
+
+std::vector<Comparison> Comparisons()
+{
+    const QString sedMulti = QStringLiteral("s/CustomerTotal\\(/CustomerSum(/g");
+    return {
+        {"common, no match, match case", {"grep", "-F", "-c", "-r", "NoSuchIdentifier", "DIR"}},
+        {"common, no match", {"grep", "-F", "-i", "-c", "-r", "NoSuchIdentifier", "DIR"}},
+        {"regexp, no match", {"grep", "-P", "-c", "-r", "NoSuchIdentifier", "DIR"}},
+        {"common, match case", {"grep", "-F", "-c", "-r", "CustomerTotal", "DIR"}},
+        {"common", {"grep", "-F", "-i", "-c", "-r", "CustomerTotal", "DIR"}},
+        {"common, whole word, match case", {"grep", "-F", "-w", "-c", "-r", "CustomerTotal", "DIR"}},
+        {"common, whole word", {"grep", "-F", "-w", "-i", "-c", "-r", "CustomerTotal", "DIR"}},
+        {"common, match case", {}, "regexp, word"},
+        {"common", {}, "regexp, word, ignore case"},
+        {"regexp, few matches", {"grep", "-P", "-c", "-r", kFew, "DIR"}},
+        {"regexp, many matches", {"grep", "-P", "-c", "-r", kMany, "DIR"}},
+        {"regexp, many matches", {"grep", "-P", "-o", "-b", "-n", "-r", kMany, "DIR"}},
+        {"replace all, multi-line", {"sed", "-E", "-i", sedMulti, "FILES"}, nullptr, true},
+    };
+}
+
+// The command's arguments with DIR (the folder) and FILES (every file in it) put in.
+QStringList Arguments(const QStringList& command, const QString& dir)
+{
+    QStringList args;
+    for (qsizetype i = 1; i < command.size(); ++i) {
+        if (command[i] == "DIR")
+            args << dir;
+        else if (command[i] == "FILES")
+            for (const QString& f : QDir(dir).entryList(QDir::Files, QDir::Name))
+                args << dir + "/" + f;
+        else
+            args << command[i];
+    }
+    return args;
+}
+
+// The output of one run of the command, read to its end as a user's terminal would.
+QByteArray RunCommand(const QString& program, const QStringList& args)
 {
     QProcess p;
-    p.start("grep", args);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
     p.waitForFinished(-1);
-    qint64 total = 0;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-        if (const auto colon = line.lastIndexOf(':'); colon >= 0)
-            total += line.mid(colon + 1).toLongLong();
-    return total;
+    return p.readAllStandardOutput();
+}
+
+// A fresh copy of the exported corpus, for a command that changes the files.
+QString FreshCopy(const QString& dir)
+{
+    const QString copy = dir + ".fresh";
+    QDir(copy).removeRecursively();
+    QDir().mkpath(copy);
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        QFile::copy(dir + "/" + f, copy + "/" + f);
+    return copy;
+}
+
+// The best time of the command, and what it counted: the sum of grep -c's "file:count" lines,
+// or the lines of its output otherwise (one per match with -o).
+double TimeCommand(const Comparison& c, const QString& dir, int repeat, qint64& counted)
+{
+    const QString program = c.command.front();
+    const bool countOnly = c.command.contains("-c");
+    double best = 1e300;
+    for (int r = 0; r < repeat; ++r) {
+        const QString where = c.fresh ? FreshCopy(dir) : dir;
+        const QStringList args = Arguments(c.command, where);
+        QElapsedTimer t;
+        t.start();
+        const QByteArray out = RunCommand(program, args);
+        best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e9);
+        counted = 0;
+        for (const QByteArray& line : out.split('\n'))
+            if (countOnly) {
+                if (const auto colon = line.lastIndexOf(':'); colon >= 0)
+                    counted += line.mid(colon + 1).toLongLong();
+            } else if (!line.isEmpty()) {
+                ++counted;
+            }
+        if (c.fresh)
+            QDir(where).removeRecursively();
+    }
+    return best;
+}
+
+void Compare(const Results& results, const QString& dir, int repeat)
+{
+    std::printf("\n%-34s %-34s %10s %10s %7s %10s\n", "engine", "against", "engine ms", "other ms", "ratio",
+                "counted");
+    for (const Comparison& c : Comparisons()) {
+        const auto mine = results.find(QString::fromLatin1(c.scenario));
+        if (mine == results.end())
+            continue;
+        double other = -1;
+        qint64 counted = -1;
+        QString against;
+        if (c.other) {
+            const auto theirs = results.find(QString::fromLatin1(c.other));
+            if (theirs == results.end())
+                continue;
+            other = theirs->second.seconds;
+            counted = theirs->second.matches;
+            against = QString::fromLatin1(c.other);
+        } else {
+            other = TimeCommand(c, dir, repeat, counted);
+            against = c.command.mid(0, c.command.size() - 2).join(' ');
+            if (c.fresh)
+                against += " (fresh copy)";
+        }
+        // sed counts nothing: its row shows no count.
+        const QString count = c.fresh ? QStringLiteral("-") : QString::number(counted);
+        std::printf("%-34s %-34s %10.2f %10.2f %7.2f %10s\n", c.scenario, qPrintable(against),
+                    mine->second.seconds * 1000.0, other * 1000.0, mine->second.seconds / other, qPrintable(count));
+        std::fflush(stdout);
+    }
+}
+
+// ---- The run ----
+
+// The add-in's globals that the engine reaches, over a new stand-in host.
+std::shared_ptr<host::HostVBE> MakeHost()
+{
+    auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
+    gobjVBE = vbe;
+    gobjUtilities = std::make_shared<Utilities>();
+    gobjErrorManager = std::make_shared<ErrorManager>();
+    gobjSetting = std::make_shared<GlobalSetting>();
+    gobjLanguage()->Language = 1;
+    return vbe;
+}
+
+Corpus MakeCorpus(const std::shared_ptr<host::HostVBE>& vbe, const Options& o)
+{
+    QElapsedTimer buildTime;
+    buildTime.start();
+    Corpus corpus = Build(vbe, o);
+    std::printf("corpus: %d modules x %d lines = %lld lines, %lld hold the search text (share %.4f), built in %.0f ms\n",
+                o.modules, o.lines, static_cast<long long>(corpus.lines), static_cast<long long>(corpus.needleLines),
+                o.share, static_cast<double>(buildTime.elapsed()));
+    if (!o.exportDir.isEmpty()) {
+        Export(corpus, o.exportDir);
+        std::printf("exported to %s\n", qPrintable(o.exportDir));
+    }
+    return corpus;
+}
+
+void Release(Engine& e)
+{
+    e.page->mobjTask->TearDown();
+    e.page->mcolResult->TearDown();
+    e.page.reset();
+    e.replaceTask.reset();
+    gobjSetting.reset();
+    gobjErrorManager.reset();
+    gobjUtilities.reset();
+    gobjVBE.reset();
 }
 
 }  // namespace
@@ -417,149 +703,19 @@ int main(int argc, char** argv)
         o.exportDir = scratch.path() + "/corpus";
     LanguageManager::SetConfigFolderForTesting(scratch.path());
 
-    auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
-    gobjVBE = vbe;
-    gobjUtilities = std::make_shared<Utilities>();
-    gobjErrorManager = std::make_shared<ErrorManager>();
-    gobjSetting = std::make_shared<GlobalSetting>();
-    gobjLanguage()->Language = 1;
-
-    QElapsedTimer buildTime;
-    buildTime.start();
-    const Corpus corpus = Build(vbe, o);
-    std::printf("corpus: %d modules x %d lines = %lld lines, %lld hold the search text (share %.4f), built in %.0f ms\n",
-                o.modules, o.lines, static_cast<long long>(corpus.lines), static_cast<long long>(corpus.needleLines),
-                o.share, static_cast<double>(buildTime.elapsed()));
-    if (!o.exportDir.isEmpty()) {
-        Export(corpus, o.exportDir);
-        std::printf("exported to %s\n", qPrintable(o.exportDir));
-    }
-
-    // A result page as the engine sees it: its tab, its results, its snapshot, its task.
-    auto page = std::make_shared<Page>();
-    page->mobjTab = std::make_shared<vb::forms::DTab>(QStringLiteral("Bench"));
-    page->mcolResult = std::make_shared<ResultCollection>();
-    page->mobjCondSnap = std::make_shared<ConditionSnap>();
-    page->mobjTask = std::make_shared<TaskManager>();
-    page->mobjCondSnap->Setup(page);
-    page->mcolResult->Setup(page);
-    page->mobjTask->Setup(page);
-    auto replaceTask = std::make_shared<TaskManager>();
-
-    const QString many = QStringLiteral("\\b(?:str|lng|obj)[A-Z]\\w*");
-    const std::vector<Scenario> scenarios{
-        {"common, no match", gsCommon, "NoSuchIdentifier", false, 1},
-        {"common, no match, match case", gsCommon, "NoSuchIdentifier", true, 1},
-        {"common", gsCommon, "CustomerTotal", false, 1},
-        {"common, match case", gsCommon, "CustomerTotal", true, 1},
-        {"pattern", gsPattern, "Customer?otal(*)", false, 1},
-        {"regexp, no match", gsRegular, "NoSuchIdentifier", true, 1},
-        {"regexp, few matches", gsRegular, "CustomerTotal\\(\\w+\\)", true, 1},
-        {"regexp, many matches", gsRegular, many, true, 1},
-        {"replace all, multi-line", gsRegular, "CustomerTotal\\(", true, 2, false, "CustomerSum("},
-        {"replace all, single-line", gsRegular, "CustomerSum\\(", true, 2, true, "CustomerTotal("},
-    };
-
-    Header();
-    std::vector<double> seconds(scenarios.size(), -1.0);
-    std::vector<qint64> matches(scenarios.size(), -1);
-    for (size_t i = 0; i < scenarios.size(); ++i) {
-        const Scenario& s = scenarios[i];
-        if (!QString::fromLatin1(s.name).contains(o.only))
-            continue;
-        GlobalSetting& g = *gobjSetting;
-        g.mstrSearchStr = s.text;
-        g.menumMode = s.mode;
-        g.menumArea = gsCurProject;
-        g.menumIgnoreComment = gsIncludeComment;
-        g.mblnMatchCase = s.matchCase;
-        g.mblnWholeWord = false;
-        g.mblnRegSingleLine = s.singleLine;
-        g.mstrReplaceStr = s.replacement;
-        // A Replace All changes the corpus: it runs once.
-        const int repeat = s.tt == 2 ? 1 : o.repeat;
-        const qint64 before = s.tt == 2 ? Occurrences(corpus, s.replacement) : 0;
-        try {
-            seconds[i] = Best(repeat, [&] { (s.tt == 2 ? replaceTask : page->mobjTask)->Run(s.tt); });
-        } catch (const vb::Error& e) {
-            std::fprintf(stderr, "search_bench: %s failed: %d %s\n", s.name, e.Number(), qPrintable(e.Description()));
-            return 1;
-        }
-        // A Replace All produces no results: its matches are the occurrences of the replacement
-        // it added to the modules, counted outside the timing.
-        matches[i] = s.tt == 2 ? Occurrences(corpus, s.replacement) - before : page->mcolResult->Count();
-        Line(s.name, corpus.lines, matches[i], seconds[i]);
-    }
-    page->mcolResult->Clear();
-    if (QStringLiteral("render").contains(o.only))
-        RenderScenario(page, many, o.repeat, Best);
-    if (QStringLiteral("end to end").contains(o.only))
-        EndToEndScenario(vbe, page, QStringLiteral("CustomerTotal\\(\\w+\\)"), o.repeat, Best);
-    if (QStringLiteral("start-up").contains(o.only))
+    const auto vbe = MakeHost();
+    const Corpus corpus = MakeCorpus(vbe, o);
+    Engine engine = MakeEngine();
+    const Results results = RunScenarios(corpus, engine, o);
+    if (o.Selected(QStringLiteral("render")))
+        RenderScenario(engine.page, kMany, o.repeat, Best);
+    if (o.Selected(QStringLiteral("end to end")))
+        EndToEndScenario(vbe, engine.page, kFew, o.repeat, Best);
+    if (o.Selected(QStringLiteral("start-up")))
         StartupScenario(TROVEX_BENCH_ADDIN, scratch.path(), o.repeat);
-
-    // The engine's own cost per match: the many-match search less the regular-expression
-    // object's own work on the same texts (each module's text read once and executed).
-    if (seconds[7] >= 0) {
-        vbscript::RegExp re;
-        re.setGlobal(true);
-        re.setMultiline(true);
-        re.setIgnoreCase(false);
-        re.setPattern(many);
-        qint64 executed = 0;
-        const double executeOnly = Best(o.repeat, [&] {
-            executed = 0;
-            for (const auto& m : corpus.modules) {
-                const QString text = m->Lines(1, m->CountOfLines());
-                executed += re.Execute(text).Count();
-            }
-        });
-        const double perMatch = (seconds[7] - executeOnly) / static_cast<double>(std::max<qint64>(matches[7], 1));
-        std::printf("\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us "
-                    "per match\n",
-                    executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
-    }
-    if (matches[3] > 0 && seconds[1] >= 0)
-        std::printf("common, match case: %.3f us per match over the no-match scan\n",
-                    (seconds[3] - seconds[1]) / static_cast<double>(matches[3]) * 1e6);
-    // The yield after a match, alone.
-    const int yields = 1000000;
-    const double yieldTime = Best(1, [&] {
-        for (int n = 0; n < yields; ++n)
-            vb::DoEvents();
-    });
-    std::printf("one yield to the message loop: %.3f us\n", yieldTime / yields * 1e6);
-
-    if (o.compare) {
-        const QString dir = o.exportDir;
-        struct Pair {
-            const char* what;
-            size_t scenario;
-            QStringList grep;
-        };
-        const std::vector<Pair> pairs{
-            {"common, no match, match case / grep -F", 1, {"-F", "-c", "-r", "NoSuchIdentifier", dir}},
-            {"common, no match / grep -F -i", 0, {"-F", "-i", "-c", "-r", "NoSuchIdentifier", dir}},
-            {"common, match case / grep -F", 3, {"-F", "-c", "-r", "CustomerTotal", dir}},
-            {"regexp, no match / grep -P", 5, {"-P", "-c", "-r", "NoSuchIdentifier", dir}},
-            {"regexp, few matches / grep -P", 6, {"-P", "-c", "-r", "CustomerTotal\\(\\w+\\)", dir}},
-            {"regexp, many matches / grep -P", 7, {"-P", "-c", "-r", many, dir}},
-        };
-        std::printf("\n%-44s %10s %10s %8s %14s\n", "engine / grep", "engine ms", "grep ms", "ratio", "grep lines");
-        for (const Pair& p : pairs) {
-            const double g = TimeGrep(o.repeat, p.grep);
-            std::printf("%-44s %10.2f %10.2f %8.2f %14lld\n", p.what, seconds[p.scenario] * 1000.0, g * 1000.0,
-                        seconds[p.scenario] / g, static_cast<long long>(GrepCount(p.grep)));
-        }
-    }
-
-    page->mobjTask->TearDown();
-    page->mcolResult->TearDown();
-    page.reset();
-    replaceTask.reset();
-    gobjSetting.reset();
-    gobjErrorManager.reset();
-    gobjUtilities.reset();
-    gobjVBE.reset();
+    PrintCosts(corpus, results, o.repeat);
+    if (o.compare)
+        Compare(results, o.exportDir, o.repeat);
+    Release(engine);
     return 0;
 }

@@ -47,10 +47,10 @@ int CharWidth(QChar c)
 
 }  // namespace
 
-const QString& PositionInfo::StatName()
+const ObjStatKey& PositionInfo::StatKey()
 {
-    static const QString name = QStringLiteral("PositionInfo");
-    return name;
+    static const ObjStatKey key("PositionInfo");
+    return key;
 }
 
 // ---- Columns ----
@@ -204,9 +204,15 @@ void PositionInfo::SetEndPos(const TextPositions& map, int32_t p)
 
 QString PositionInfo::MatchStr()
 {
-    const QString b = Module().Lines(mlngY1, Add32(Sub32(mlngY2, mlngY1), 1));
+    vbide::CodeModule& m = Module();
+    const QString b = m.Lines(mlngY1, Add32(Sub32(mlngY2, mlngY1), 1));
     const int32_t start = StartPos(mlngY1);
-    return Mid(b, start, Sub32(EndPos(mlngY1), start));
+    // The text just read holds the lines before the last one and their line breaks: the end
+    // is found from it, without reading those lines again.
+    const int32_t end = mlngY2 > mlngY1 && mlngY2 <= m.CountOfLines()
+                            ? Add32(Sub32(Len(b), Len(m.Lines(mlngY2, 1))), mlngX2)
+                            : EndPos(mlngY1);
+    return Mid(b, start, Sub32(end, start));
 }
 
 void PositionInfo::SetMatchStr(const QString& v)

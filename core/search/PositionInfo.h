@@ -33,9 +33,10 @@ class ResultCollection;
 class TextPositions;
 
 class PositionInfo {
-    // Counted under "PositionInfo"; the name is shared, so a new match costs no text.
-    ObjStatEntry mobjStat{StatName()};
-    static const QString& StatName();
+    // Counted under "PositionInfo", through the class's entry looked up once: a new match
+    // costs no text and no look-up.
+    ObjStatEntry mobjStat{StatKey()};
+    static const ObjStatKey& StatKey();
 
 public:
     PositionInfo() = default;

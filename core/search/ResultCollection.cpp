@@ -13,8 +13,11 @@ ResultCollection::~ResultCollection()
 void ResultCollection::Add(const std::shared_ptr<PositionInfo>& pi)
 {
     PositionInfo& match = vb::Obj(pi);
-    if (msetModules.insert(match.mobjCodeObject.get()).second)
+    // Matches come module by module: one in the module of the last match is known.
+    const vbide::CodeModule* module = match.mobjCodeObject.get();
+    if ((mcolModules.empty() || module != mpLastModule) && msetModules.insert(module).second)
         mcolModules.push_back(pi);
+    mpLastModule = module;
     match.mobjParent = this;
     match.mlngID = Count() + 1;
     mcolItems.push_back(pi);
@@ -30,9 +33,13 @@ void ResultCollection::Clear()
     std::vector<std::shared_ptr<PositionInfo>> modules;
     modules.swap(mcolModules);
     msetModules.clear();
+    mpLastModule = nullptr;
     for (const auto& pi : items)
         pi->TearDown();
     items.clear();
+    // The next search most likely finds about as many: the list keeps its room.
+    if (mcolItems.empty())
+        mcolItems.swap(items);
     for (const auto& pi : modules)
         pi->TearDown();
     modules.clear();

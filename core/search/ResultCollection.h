@@ -55,4 +55,5 @@ private:
     // The first match of every distinct module, in order, and the modules seen (by identity).
     std::vector<std::shared_ptr<PositionInfo>> mcolModules;
     std::unordered_set<const vbide::CodeModule*> msetModules;
+    const vbide::CodeModule* mpLastModule = nullptr;  // the module of the last match added
 };

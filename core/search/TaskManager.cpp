@@ -146,35 +146,35 @@ void TaskManager::ScanArea()
         const std::shared_ptr<vbide::VBProject> project = vb::Obj(gobjVBE).ActiveVBProject();
         if (!project)
             break;
-        const auto region = std::make_shared<PositionInfo>();
-        const std::shared_ptr<vbide::VBComponents> components = project->VBComponents();
-        const int32_t n = vb::Obj(components).Count();
-        for (int32_t i = 1; i <= n; ++i) {
-            const std::shared_ptr<vbide::VBComponent> component = components->Item(i);
-            if (!vb::Obj(gobjUtilities).IsNormalComp(component))
-                continue;
-            region->GetAllCode(component->CodeModule());
-            ScanRegion(*region);
-        }
+        PositionInfo region;
+        ScanProject(*project, region);
         break;
     }
     case gsAllProjects: {
-        const auto region = std::make_shared<PositionInfo>();
+        PositionInfo region;
         const std::shared_ptr<vbide::VBProjects> projects = vb::Obj(gobjVBE).VBProjects();
         const int32_t projectCount = vb::Obj(projects).Count();
         for (int32_t p = 1; p <= projectCount; ++p) {
-            const std::shared_ptr<vbide::VBComponents> components = vb::Obj(projects->Item(p)).VBComponents();
-            const int32_t n = vb::Obj(components).Count();
-            for (int32_t i = 1; i <= n; ++i) {
-                const std::shared_ptr<vbide::VBComponent> component = components->Item(i);
-                if (!vb::Obj(gobjUtilities).IsNormalComp(component))
-                    continue;
-                region->GetAllCode(component->CodeModule());
-                ScanRegion(*region);
-            }
+            const std::shared_ptr<vbide::VBProject> project = projects->Item(p);
+            ScanProject(vb::Obj(project), region);
         }
         break;
     }
+    }
+}
+
+// Every component of the project that holds searchable code, in order, each taken whole into
+// the one region record the scan reuses.
+void TaskManager::ScanProject(vbide::VBProject& project, PositionInfo& region)
+{
+    const std::shared_ptr<vbide::VBComponents> components = project.VBComponents();
+    const int32_t n = vb::Obj(components).Count();
+    for (int32_t i = 1; i <= n; ++i) {
+        const std::shared_ptr<vbide::VBComponent> component = components->Item(i);
+        if (!vb::Obj(gobjUtilities).IsNormalComp(component))
+            continue;
+        region.GetAllCode(component->CodeModule());
+        ScanRegion(region);
     }
 }
 

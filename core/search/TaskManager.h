@@ -25,6 +25,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace vbide {
+class VBProject;
+}  // namespace vbide
+
 namespace vbscript {
 class RegExp;
 }  // namespace vbscript
@@ -73,6 +77,7 @@ public:
 
 private:
     void ScanArea();
+    void ScanProject(vbide::VBProject& project, PositionInfo& region);
     void ScanRegion(PositionInfo& region);
     void FindLoop(PositionInfo& region);
     void DoYield();

@@ -28,4 +28,6 @@ private:
     int32_t mlngBaseLine;
     // Positions of the LF characters, in the text from the base line, ascending.
     std::vector<int32_t> mvecLF;
+    // The number of LFs before the last position located.
+    mutable size_t mlngHint = 0;
 };

@@ -12,16 +12,15 @@ std::map<QString, int32_t>& StatTable()
 
 namespace ObjStat {
 
+Slot& SlotOf(const QString& className)
+{
+    return *StatTable().try_emplace(className, 0).first;
+}
+
 void CountObject(const QString& className, int16_t delta)
 {
-    auto& table = StatTable();
-    auto it = table.find(className);
-    if (it != table.end())
-        it->second = delta + it->second;
-    else
-        it = table.emplace(className, delta).first;
-    if (it->second == 0)
-        table.erase(it);
+    Slot& slot = SlotOf(className);
+    slot.second = delta + slot.second;
 }
 
 void RegisterObject(const QString& className)
@@ -43,24 +42,33 @@ int32_t Count(const QString& className)
 
 std::map<QString, int32_t> Table()
 {
-    return StatTable();
+    std::map<QString, int32_t> live;
+    for (const auto& [name, count] : StatTable())
+        if (count != 0)
+            live.emplace(name, count);
+    return live;
 }
 
 }  // namespace ObjStat
 
 ObjStatEntry::ObjStatEntry(const char* className) : ObjStatEntry(QString::fromUtf8(className)) {}
 
-ObjStatEntry::ObjStatEntry(QString className) : m_className(std::move(className))
+ObjStatEntry::ObjStatEntry(QString className) : m_slot(&ObjStat::SlotOf(className))
 {
-    ObjStat::RegisterObject(m_className);
+    ++m_slot->second;
 }
 
-ObjStatEntry::ObjStatEntry(const ObjStatEntry& other) : ObjStatEntry(other.m_className) {}
+ObjStatEntry::ObjStatEntry(const ObjStatKey& key) : m_slot(&key.Slot())
+{
+    ++m_slot->second;
+}
+
+ObjStatEntry::ObjStatEntry(const ObjStatEntry& other) : m_slot(other.m_slot)
+{
+    ++m_slot->second;
+}
 
 ObjStatEntry::~ObjStatEntry()
 {
-    try {
-        ObjStat::UnregisterObject(m_className);
-    } catch (...) {
-    }
+    --m_slot->second;
 }

@@ -8,6 +8,9 @@
 //         ...
 //
 // A class name has an entry only while its count is not 0.
+//
+// A class made in great numbers (a match of a search) keeps its ObjStatKey in a static and
+// counts through it, so that making an instance costs no look-up of its name.
 #include <QString>
 
 #include <cstdint>
@@ -24,7 +27,22 @@ void UnregisterObject(const QString& className);
 int32_t Count(const QString& className);
 std::map<QString, int32_t> Table();
 
+// The entry of a class: its name and its count, kept (at count 0 too, though Count and Table
+// then show none) for the library's lifetime.
+using Slot = std::pair<const QString, int32_t>;
+Slot& SlotOf(const QString& className);
+
 }  // namespace ObjStat
+
+// A class's entry, looked up once.
+class ObjStatKey {
+public:
+    explicit ObjStatKey(const char* className) : m_slot(&ObjStat::SlotOf(QString::fromUtf8(className))) {}
+    ObjStat::Slot& Slot() const { return *m_slot; }
+
+private:
+    ObjStat::Slot* m_slot;
+};
 
 // Counts one instance for its lifetime: registers in its constructor (an error there fails the
 // creation of the owner) and unregisters in its destructor, ignoring errors. Copying an owner
@@ -33,12 +51,13 @@ class ObjStatEntry {
 public:
     explicit ObjStatEntry(const char* className);
     explicit ObjStatEntry(QString className);
+    explicit ObjStatEntry(const ObjStatKey& key);
     ObjStatEntry(const ObjStatEntry& other);
     ObjStatEntry& operator=(const ObjStatEntry&) { return *this; }
     ~ObjStatEntry();
 
-    const QString& ClassName() const { return m_className; }
+    const QString& ClassName() const { return m_slot->first; }
 
 private:
-    QString m_className;
+    ObjStat::Slot* m_slot;
 };

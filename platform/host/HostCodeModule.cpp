@@ -97,20 +97,55 @@ QString HostCodeModule::Lines(int32_t startLine, int32_t count)
     if (count == 0)
         return QString();
     CheckLine(startLine, "Lines");
-    const int64_t last = std::min<int64_t>(static_cast<int64_t>(startLine) + count - 1, CountOfLines());
+    const auto last = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startLine) + count - 1, CountOfLines()));
     if (last == startLine)
         return m_lines[static_cast<size_t>(startLine - 1)].text;
+    // The whole code is read for every search: it is kept, and handed out without a copy.
+    if (startLine == 1 && last == CountOfLines())
+        MakeJoined();
+    if (m_joinedValid) {
+        if (startLine == 1 && last == CountOfLines())
+            return m_joined;
+        const qsizetype from = m_lineStarts[static_cast<size_t>(startLine - 1)];
+        const qsizetype to = m_lineStarts[static_cast<size_t>(last - 1)] + m_lines[static_cast<size_t>(last - 1)].text.size();
+        return m_joined.mid(from, to - from);
+    }
+    return JoinLines(startLine, last);
+}
+
+QString HostCodeModule::JoinLines(int32_t first, int32_t last) const
+{
     qsizetype total = 0;
-    for (int64_t i = startLine; i <= last; ++i)
+    for (int32_t i = first; i <= last; ++i)
         total += m_lines[static_cast<size_t>(i - 1)].text.size() + 2;
-    QString result;
-    result.reserve(total);
-    for (int64_t i = startLine; i <= last; ++i) {
-        if (i > startLine)
-            result += QStringLiteral("\r\n");
-        result += m_lines[static_cast<size_t>(i - 1)].text;
+    total -= 2;
+    QString result(total, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (int32_t i = first; i <= last; ++i) {
+        const QString& text = m_lines[static_cast<size_t>(i - 1)].text;
+        std::copy_n(text.constData(), text.size(), out);
+        out += text.size();
+        if (i < last) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
     }
     return result;
+}
+
+void HostCodeModule::MakeJoined() const
+{
+    if (m_joinedValid)
+        return;
+    const auto n = static_cast<int32_t>(m_lines.size());
+    m_joined = n > 0 ? JoinLines(1, n) : QString();
+    m_lineStarts.resize(m_lines.size());
+    qsizetype at = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        m_lineStarts[i] = at;
+        at += m_lines[i].text.size() + 2;
+    }
+    m_joinedValid = true;
 }
 
 const ProcedureTable& HostCodeModule::Procs()
@@ -205,9 +240,16 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
             m_lastPattern = std::make_unique<WildcardPattern>(target, matchCase);
         pattern = m_lastPattern.get();
     } else {
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        // A text without a line break never crosses a line: it is looked for in the joined
+        // code at once, from the start to the end of the range.
+        if (!target.contains(u'\r') && !target.contains(u'\n')) {
+            m_textSearch.Prepare(target, cs);
+            return FindInText(target.size(), startLine, startColumn, endLine, endColumn, lastLine, toLineEnd,
+                              wholeWord);
+        }
         // One skip table for every line (and every call of a search that walks from match to
         // match), not one per line.
-        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (m_lastText.caseSensitivity() != cs)
             m_lastText.setCaseSensitivity(cs);
         if (m_lastText.pattern() != target)
@@ -232,6 +274,42 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
         }
     }
     return false;
+}
+
+bool HostCodeModule::FindInText(qsizetype len, int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                                int32_t& endColumn, int32_t lastLine, bool toLineEnd, bool wholeWord)
+{
+    MakeJoined();
+    const CodeLine& first = m_lines[static_cast<size_t>(startLine - 1)];
+    const CodeLine& last = m_lines[static_cast<size_t>(lastLine - 1)];
+    const qsizetype from =
+        m_lineStarts[static_cast<size_t>(startLine - 1)] + HostColumns::IndexOfColumn(first, std::max(startColumn, 1));
+    const qsizetype limit = m_lineStarts[static_cast<size_t>(lastLine - 1)] +
+                            (toLineEnd ? last.text.size() : HostColumns::IndexBeforeColumn(last, endColumn));
+    if (len > limit - from)
+        return false;
+    const QStringView text(m_joined);
+    const QStringView searchable = text.left(limit);
+    qsizetype pos = from;
+    for (;;) {
+        const qsizetype i = m_textSearch.IndexIn(searchable, pos);
+        if (i < 0)
+            return false;
+        // The characters around a line hold no word character: a line break bounds a word as
+        // the line's own ends do.
+        if (!wholeWord || WordBounded(text, i, i + len)) {
+            const auto at = std::upper_bound(m_lineStarts.begin() + (startLine - 1), m_lineStarts.begin() + lastLine, i);
+            const auto l = static_cast<int32_t>(at - m_lineStarts.begin());
+            const CodeLine& line = m_lines[static_cast<size_t>(l - 1)];
+            const qsizetype start = i - m_lineStarts[static_cast<size_t>(l - 1)];
+            startLine = l;
+            endLine = l;
+            startColumn = HostColumns::ColumnOfIndex(line, start);
+            endColumn = HostColumns::ColumnOfIndex(line, start + len);
+            return true;
+        }
+        pos = i + 1;
+    }
 }
 
 void HostCodeModule::DeleteLines(int32_t startLine, int32_t count)
@@ -320,6 +398,8 @@ void HostCodeModule::SetLines(const QStringList& lines)
     for (const QString& s : lines)
         m_lines.emplace_back(s);
     m_procsValid = false;
+    m_joinedValid = false;
+    m_joined.clear();
     if (m_pane)
         m_pane->Clamp();
     if (auto vbe = m_vbe.lock())
@@ -328,18 +408,15 @@ void HostCodeModule::SetLines(const QStringList& lines)
 
 QString HostCodeModule::Text() const
 {
-    QString result;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i)
-            result += QStringLiteral("\r\n");
-        result += m_lines[i].text;
-    }
-    return result;
+    MakeJoined();
+    return m_joined;
 }
 
 void HostCodeModule::Changed(int32_t line, int32_t deleted, int32_t inserted)
 {
     m_procsValid = false;
+    m_joinedValid = false;
+    m_joined.clear();
     if (auto c = m_component.lock())
         c->SetDirty(true);
     if (m_pane)

@@ -1,6 +1,7 @@
 #pragma once
 #include "vbide/CodeModule.h"
 #include "host/CodeLine.h"
+#include "host/PlainTextSearch.h"
 #include "host/ProcedureTable.h"
 
 #include <QStringList>
@@ -62,6 +63,13 @@ private:
     bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype len, qsizetype from,
                     qsizetype limit, bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
                     qsizetype& matchStart, qsizetype& matchEnd) const;
+    bool FindInText(qsizetype len, int32_t& startLine, int32_t& startColumn, int32_t& endLine, int32_t& endColumn,
+                    int32_t lastLine, bool toLineEnd, bool wholeWord);
+    // Lines first .. last (1-based, inclusive, within the module) joined by CR LF.
+    QString JoinLines(int32_t first, int32_t last) const;
+    // The whole code joined by CR LF and where every line starts in it; made on first use after
+    // a change, so that a search walks one text instead of every line on its own.
+    void MakeJoined() const;
 
     std::weak_ptr<HostVBE> m_vbe;
     std::weak_ptr<HostVBComponent> m_component;
@@ -71,6 +79,10 @@ private:
     bool m_procsValid = false;
     std::unique_ptr<WildcardPattern> m_lastPattern;  // the last pattern searched, kept compiled
     QStringMatcher m_lastText;                       // the last plain text searched, its skip table kept
+    PlainTextSearch m_textSearch;                    // the last plain text searched in the joined code
+    mutable QString m_joined;                        // the code joined by CR LF, while m_joinedValid
+    mutable std::vector<qsizetype> m_lineStarts;     // where each line starts in m_joined
+    mutable bool m_joinedValid = false;
 };
 
 }  // namespace host

@@ -510,3 +510,35 @@ TEST_F(EngineSearch, AFailingTaskBeginHandlerStillGetsItsTaskDone)
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(EngineSearch, MatchesAtARegionsLastCharacterAndAfterAnEditFollowTheModulesText)
+{
+    auto p = AddProject("Project1");
+    auto m = AddModule(p, "Module1", {"x = ab", "ab ab", "y"});
+    // A selection from 1:5 to 2:6 (host columns): its last character is the second "b" of
+    // line 2, the end of a match.
+    Select(m, 1, 5, 2, 6);
+    for (gsMode mode : {gsCommon, gsRegular}) {
+        Condition("ab", mode, gsSelection);
+        ASSERT_EQ(RunTask(1), 0);
+        EXPECT_EQ(Matches(), (QStringList{"Module1 1:5-1:7", "Module1 2:1-2:3", "Module1 2:4-2:6"})) << mode;
+    }
+    // The whole module searched, edited, searched again: the second search sees the new text.
+    Condition("ab", gsRegular, gsCurModule);
+    ASSERT_EQ(RunTask(1), 0);
+    EXPECT_EQ(Matches().size(), 3);
+    m->InsertLines(1, "ab");
+    m->ReplaceLine(4, "yab");
+    ASSERT_EQ(RunTask(1), 0);
+    EXPECT_EQ(Matches(), (QStringList{"Module1 1:1-1:3", "Module1 2:5-2:7", "Module1 3:1-3:3", "Module1 3:4-3:6",
+                                      "Module1 4:2-4:4"}));
+    Condition("ab", gsCommon, gsCurModule);
+    ASSERT_EQ(RunTask(1), 0);
+    EXPECT_EQ(Matches().size(), 5);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -107,6 +107,32 @@ TEST_F(PositionTextTest, MapOfARangesTextCountsFromItsFirstColumn)
     }
 }
 
+TEST_F(PositionTextTest, MapAnswersAlikeInAnyOrderOfPositions)
+{
+    // A map starts looking where its last answer was: positions asked backwards, far ahead
+    // or close together must get the answers of a map asked once.
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QString(i % 7, u'x');
+    auto m = AddModule(lines);
+    const QString text = m->Lines(1, m->CountOfLines());
+    const TextPositions map(1, text, 3);
+    const auto size = static_cast<int32_t>(text.size());
+    std::vector<int32_t> order;
+    for (int32_t p = size + 6; p >= 0; p -= 3)
+        order.push_back(p);  // backwards
+    for (int32_t p = 0; p <= size + 6; p += 37)
+        order.push_back(p);  // many lines at a step
+    order.insert(order.end(), {5, 4, 200, 6, 6, size + 4, 1});
+    for (int32_t p : order) {
+        int32_t y = 0, x = 0, wantY = 0, wantX = 0;
+        map.Locate(p, y, x);
+        TextPositions(1, text, 3).Locate(p, wantY, wantX);
+        EXPECT_EQ(y, wantY) << p;
+        EXPECT_EQ(x, wantX) << p;
+    }
+}
+
 TEST_F(PositionTextTest, StartPosCountsFromTheBaseLine)
 {
     auto m = AddModule(kLines);
@@ -135,6 +161,8 @@ TEST_F(PositionTextTest, MatchStrReadsTheRange)
     EXPECT_EQ(At(m, 1, 12, 2, 4)->MatchStr(), "Long\r\nx =");
     EXPECT_EQ(At(m, 1, 16, 2, 1)->MatchStr(), "\r\n") << "the CR and LF slots of line 1";
     EXPECT_EQ(At(m, 1, 14, 1, 18)->MatchStr(), "ng") << "one line holds no line break: the text ends first";
+    EXPECT_EQ(At(m, 2, 5, 3, 5)->MatchStr(), "abc + 1\r\nEnd") << "to the end of the last line and past it";
+    EXPECT_EQ(At(m, 2, 5, 7, 2)->MatchStr(), "abc + 1\r\nEnd") << "a last line past the module: the lines there are";
     auto whole = std::make_shared<PositionInfo>();
     whole->GetAllCode(m);
     EXPECT_EQ(whole->MatchStr(), "Dim abc As Long\r\nx = abc + 1\r\nEnd") << "no break after the last line";

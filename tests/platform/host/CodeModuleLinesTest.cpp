@@ -118,3 +118,41 @@ TEST(CodeModuleLines, ComponentKnowsItsProjectAndResourceFilesHaveNoCode)
     EXPECT_EQ(f.vbe->ActiveCodePane(), nullptr);
     EXPECT_EQ(changes, 1);
 }
+
+TEST(CodeModuleLines, ReadsAndFindsFollowEveryEditAfterAWholeRead)
+{
+    // The whole code is kept joined once it has been read whole or searched: every kind of
+    // edit must show in the next read and the next search.
+    struct Edit {
+        const char* what;
+        std::function<void(host::HostCodeModule&)> apply;
+        QString text;       // the whole code afterwards
+        int32_t foundLine;  // where "needle" is then found (0: nowhere)
+    };
+    const Edit edits[] = {
+        {"insert", [](host::HostCodeModule& m) { m.InsertLines(2, "new needle\r\nline"); },
+         "one\r\nnew needle\r\nline\r\ntwo\r\nthree", 2},
+        {"delete", [](host::HostCodeModule& m) { m.DeleteLines(1, 2); }, "three", 0},
+        {"replace a line", [](host::HostCodeModule& m) { m.ReplaceLine(3, "the needle"); },
+         "one\r\ntwo\r\nthe needle", 3},
+        {"new code", [](host::HostCodeModule& m) { m.SetText("needle\r\nx"); }, "needle\r\nx", 1},
+        {"add from a string", [](host::HostCodeModule& m) { m.AddFromString("needle"); },
+         "one\r\ntwo\r\nthree\r\nneedle", 4},
+    };
+    for (const Edit& e : edits) {
+        auto f = MakeModule({"one", "two", "three"});
+        host::HostCodeModule& m = *f.module;
+        int32_t sl = 1, sc = 1, el = 99, ec = 1;
+        EXPECT_FALSE(m.Find("needle", sl, sc, el, ec)) << e.what;
+        EXPECT_EQ(m.Lines(1, m.CountOfLines()), "one\r\ntwo\r\nthree") << e.what;
+        e.apply(m);
+        EXPECT_EQ(m.Lines(1, m.CountOfLines()), e.text) << e.what;
+        EXPECT_EQ(m.Text(), e.text) << e.what;
+        if (m.CountOfLines() >= 2)
+            EXPECT_EQ(m.Lines(2, m.CountOfLines()), e.text.mid(e.text.indexOf("\r\n") + 2)) << e.what;
+        sl = 1, sc = 1, el = 99, ec = 1;
+        EXPECT_EQ(m.Find("needle", sl, sc, el, ec), e.foundLine > 0) << e.what;
+        if (e.foundLine > 0)
+            EXPECT_EQ(sl, e.foundLine) << e.what;
+    }
+}

@@ -79,6 +79,17 @@ TEST(Find, Table)
         {"936: pattern over wide characters", {"a中文"}, "中?", 1, 1, 1, 100, false, false, true, true, 1, 2, 1, 6, 936},
         {"1252: pattern over wide characters", {"a中文"}, "中?", 1, 1, 1, 100, false, false, true, true, 1, 2, 1, 4, 1252},
         {"936: whole word beside an ideograph", {"中x x"}, "x", 1, 1, 1, 100, true, false, false, true, 1, 5, 1, 6, 936},
+        // Long lines: the text is looked for many characters at a time.
+        {"936: long line, columns after wide characters", {"中文中文中文中文abcdefghij Needle"}, "needle", 1, 1, 1, 100,
+         false, false, false, true, 1, 28, 1, 34, 936},
+        {"1252: the same long line", {"中文中文中文中文abcdefghij Needle"}, "needle", 1, 1, 1, 100, false, false, false, true,
+         1, 20, 1, 26, 1252},
+        {"936: a later line's match past the range end", {"needle..........", "中中 needle........"}, "needle", 1, 2, 2,
+         11, false, true, false, false, 0, 0, 0, 0, 936},
+        {"936: a later line's match at the range end", {"needle..........", "中中 needle........"}, "needle", 1, 2, 2,
+         12, false, true, false, true, 2, 6, 2, 12, 936},
+        {"whole word across a line break", {"..........xneedle", "needlex.........", "needle"}, "needle", 1, 1, 3,
+         100, true, true, false, true, 3, 1, 3, 7},
     };
     for (const FindCase& c : cases)
         RunCase(c);
