@@ -67,9 +67,12 @@ QString AddinKeyPath()
 QString Description()
 {
     static const QStringList features = {
-        QStringLiteral("普通/模式搜索、替换字符串"), QStringLiteral("正则搜索、替换字符串"),
-        QStringLiteral("搜索结果列表"),             QStringLiteral("搜索结果相关代码预览"),
-        QStringLiteral("替换结果相关代码预览"),     QStringLiteral("可取消当前搜索操作"),
+        QStringLiteral("普通/模式搜索、替换字符串"),
+        QStringLiteral("正则搜索、替换字符串"),
+        QStringLiteral("搜索结果列表"),
+        QStringLiteral("搜索结果相关代码预览"),
+        QStringLiteral("替换结果相关代码预览"),
+        QStringLiteral("可取消当前搜索操作"),
         QStringLiteral("双击定位结果代码"),
     };
     QString text;

@@ -56,16 +56,15 @@ void Connect::Show()
 std::shared_ptr<vbide::CommandBarControl> Connect::AddToAddInCommandBar(const QString& sCaption)
 {
     std::shared_ptr<vbide::CommandBarControl> result;
-    ShowingErrors(
-        [&] {
-            auto bar = vb::Obj(vb::Obj(gobjVBE).CommandBars()).Item(QStringLiteral("Add-Ins"));
-            if (!bar)
-                return;
-            auto control = vb::Obj(bar->Controls()).Add(vbide::msoControlButton);
-            vb::Obj(control).SetCaption(sCaption);
-            control->SetVisible(true);
-            result = control;
-        });
+    ShowingErrors([&] {
+        auto bar = vb::Obj(vb::Obj(gobjVBE).CommandBars()).Item(QStringLiteral("Add-Ins"));
+        if (!bar)
+            return;
+        auto control = vb::Obj(bar->Controls()).Add(vbide::msoControlButton);
+        vb::Obj(control).SetCaption(sCaption);
+        control->SetVisible(true);
+        result = control;
+    });
     return result;
 }
 

@@ -29,9 +29,9 @@ std::shared_ptr<ResultDialog> CreateResultWindow()
     auto addIn = vb::Obj(vb::Obj(gobjVBE).Addins()).Item(project + QStringLiteral(".Connect"));
     const QString caption = gobjLanguage()->GetString(strings::ResultWindowCaption);
     std::shared_ptr<void> docObj;
-    gobjResultWindow = vb::Obj(gobjVBE->Windows())
-                           .CreateToolWindow(addIn, project + QStringLiteral(".ResultDialog"), caption,
-                                             ResultWindowPosition, docObj);
+    gobjResultWindow =
+        vb::Obj(gobjVBE->Windows())
+            .CreateToolWindow(addIn, project + QStringLiteral(".ResultDialog"), caption, ResultWindowPosition, docObj);
     // The host hands the document over as the object its class factory made.
     auto document = std::dynamic_pointer_cast<ResultDialog>(std::static_pointer_cast<com::IDispatchLike>(docObj));
     if (!document)

@@ -77,8 +77,9 @@ ResultWindow ShowResultWindow(const std::shared_ptr<host::HostVBE>& vbe)
     });
     auto addIn = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
     std::shared_ptr<void> made;
-    gobjResultWindow = vbe->Windows()->CreateToolWindow(addIn, QStringLiteral("TrovexForVB6.ResultDialog"),
-                                                        QStringLiteral("Search result"), Globals::ResultWindowPosition, made);
+    gobjResultWindow =
+        vbe->Windows()->CreateToolWindow(addIn, QStringLiteral("TrovexForVB6.ResultDialog"),
+                                         QStringLiteral("Search result"), Globals::ResultWindowPosition, made);
     doc->Widget()->resize(1000, 400);
     doc->Widget()->show();
     gobjResultDoc = doc;
@@ -120,11 +121,11 @@ SearchRuns RunSearches(Page& page, int repeat, RenderedLines& lines)
     // The first line drawn after the start, and the lines as the filter renders them.
     QElapsedTimer clock;
     qint64 firstDrawn = -1;
-    auto drawn = page.mlstResultList->DrawItem.Connect([&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t,
-                                                           int32_t, int32_t, bool) {
-        if (firstDrawn < 0 && index >= 0)
-            firstDrawn = clock.nsecsElapsed();
-    });
+    auto drawn = page.mlstResultList->DrawItem.Connect(
+        [&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t, int32_t, bool) {
+            if (firstDrawn < 0 && index >= 0)
+                firstDrawn = clock.nsecsElapsed();
+        });
     auto rendered = page.mobjFilter->OnAdd.Connect([&](QString& line, int32_t id) { lines.emplace_back(line, id); });
 
     SearchRuns out;
@@ -197,22 +198,25 @@ void PrintEndToEnd(qint64 matches, qint64 shown, int repeat, const SearchRuns& r
     const double endToEnd = *std::min_element(runs.seconds.begin(), runs.seconds.end());
     const double n = static_cast<double>(std::max<qint64>(matches, 1));
     const double render = std::max(endToEnd - searchOnly - list.list, 1e-9);
-    std::printf("\nend to end (a page of the result window shown offscreen, built-in style sheet, a yield after "
-                "every match): %lld matches, %lld lines shown\n",
-                static_cast<long long>(matches), static_cast<long long>(shown));
+    std::printf(
+        "\nend to end (a page of the result window shown offscreen, built-in style sheet, a yield after "
+        "every match): %lld matches, %lld lines shown\n",
+        static_cast<long long>(matches), static_cast<long long>(shown));
     std::printf("  %.0f matches per second end to end (best of %d: %.2f ms)\n", static_cast<double>(matches) / endToEnd,
                 repeat, endToEnd * 1000.0);
     std::printf("  first line drawn %.2f ms after the search's start (first run), %.2f ms (best run)\n",
                 runs.firstDrawnMs.front(), *std::min_element(runs.firstDrawnMs.begin(), runs.firstDrawnMs.end()));
-    std::printf("  memory per match: %.0f bytes held on the heap after the search, peak resident growth %.0f bytes "
-                "(first run)\n",
-                (static_cast<double>(runs.heapAfter) - static_cast<double>(runs.heapBefore)) / n,
-                static_cast<double>(std::max<qint64>(runs.peak - runs.rssBefore, 0)) * 1024.0 / n);
-    std::printf("  per match %.2f us: search %.2f us, rendering %.2f us (the rest), list and status line %.2f us "
-                "(the status line alone %.2f us, the yield with the paints it runs %.2f us): the list and status line add "
-                "%.0f%% to the rendering\n",
-                endToEnd / n * 1e6, searchOnly / n * 1e6, render / n * 1e6, list.list / n * 1e6, list.status / n * 1e6,
-                list.yields / n * 1e6, list.list / render * 100.0);
+    std::printf(
+        "  memory per match: %.0f bytes held on the heap after the search, peak resident growth %.0f bytes "
+        "(first run)\n",
+        (static_cast<double>(runs.heapAfter) - static_cast<double>(runs.heapBefore)) / n,
+        static_cast<double>(std::max<qint64>(runs.peak - runs.rssBefore, 0)) * 1024.0 / n);
+    std::printf(
+        "  per match %.2f us: search %.2f us, rendering %.2f us (the rest), list and status line %.2f us "
+        "(the status line alone %.2f us, the yield with the paints it runs %.2f us): the list and status line add "
+        "%.0f%% to the rendering\n",
+        endToEnd / n * 1e6, searchOnly / n * 1e6, render / n * 1e6, list.list / n * 1e6, list.status / n * 1e6,
+        list.yields / n * 1e6, list.list / render * 100.0);
     if (!vb::MsgBoxSeam::Shown().empty())
         std::printf("  FAILED: %d error boxes, the first: %s\n", static_cast<int>(vb::MsgBoxSeam::Shown().size()),
                     qPrintable(vb::MsgBoxSeam::Shown().front().prompt));

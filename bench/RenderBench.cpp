@@ -53,11 +53,11 @@ SearchAlone TimeSearchAlone(Page& page, int repeat, const BestTime& BestOf)
 // The same search with a filter bound to the page's results.
 struct WithFilter {
     std::shared_ptr<FilterManager> filter;
-    double seconds = 0;          // best of the repeats
-    double inHandler = 1e300;    // of that, inside the filter's own handler
-    qint64 rendered = 0;         // the lines one search rendered
+    double seconds = 0;        // best of the repeats
+    double inHandler = 1e300;  // of that, inside the filter's own handler
+    qint64 rendered = 0;       // the lines one search rendered
     double charactersALine = 0;
-    double bytesPerMatch = 0;    // the heap the XML model holds
+    double bytesPerMatch = 0;  // the heap the XML model holds
 };
 
 // One element built and rendered per match. The time inside the filter's own handler, between
@@ -72,7 +72,8 @@ WithFilter TimeWithFilter(const std::shared_ptr<Page>& page, const SearchAlone& 
     clock.start();
     qint64 handlerStart = 0;
     qint64 handlerTotal = 0;
-    auto before = page->mcolResult->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) { handlerStart = clock.nsecsElapsed(); });
+    auto before =
+        page->mcolResult->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) { handlerStart = clock.nsecsElapsed(); });
     out.filter = std::make_shared<FilterManager>();
     page->mobjFilter = out.filter;
     out.filter->Setup(page);
@@ -142,18 +143,21 @@ void PrintRender(const SearchAlone& alone, const WithFilter& with, const Element
 {
     const double renderTime = std::max(with.inHandler, 1e-9);
     const double n = static_cast<double>(std::max<qint64>(alone.matches, 1));
-    std::printf("\nrender (built-in style sheet, sheet parsed per element): %lld matches, %lld rendered, "
-                "%.1f characters a line\n",
-                static_cast<long long>(alone.matches), static_cast<long long>(with.rendered), with.charactersALine);
-    std::printf("  search alone %.2f ms, with the filter %.2f ms, in the filter's handler %.2f ms: %.0f elements "
-                "rendered per second\n",
-                alone.seconds * 1000.0, with.seconds * 1000.0, renderTime * 1000.0,
-                static_cast<double>(alone.matches) / renderTime);
-    std::printf("  per element %.2f us: rendering from the sheet's text %.2f us (timed on its own over the built "
-                "elements), element build and the rest %.2f us; reading the text into the StyleSheet document "
-                "%.2f us\n",
-                renderTime / n * 1e6, element.transform / n * 1e6, (renderTime - element.transform) / n * 1e6,
-                element.parse / n * 1e6);
+    std::printf(
+        "\nrender (built-in style sheet, sheet parsed per element): %lld matches, %lld rendered, "
+        "%.1f characters a line\n",
+        static_cast<long long>(alone.matches), static_cast<long long>(with.rendered), with.charactersALine);
+    std::printf(
+        "  search alone %.2f ms, with the filter %.2f ms, in the filter's handler %.2f ms: %.0f elements "
+        "rendered per second\n",
+        alone.seconds * 1000.0, with.seconds * 1000.0, renderTime * 1000.0,
+        static_cast<double>(alone.matches) / renderTime);
+    std::printf(
+        "  per element %.2f us: rendering from the sheet's text %.2f us (timed on its own over the built "
+        "elements), element build and the rest %.2f us; reading the text into the StyleSheet document "
+        "%.2f us\n",
+        renderTime / n * 1e6, element.transform / n * 1e6, (renderTime - element.transform) / n * 1e6,
+        element.parse / n * 1e6);
     std::printf("  memory of the XML model: %.0f bytes per match (the results themselves %.0f bytes per match)\n",
                 with.bytesPerMatch, static_cast<double>(alone.heapResults) / n);
 }

@@ -200,12 +200,9 @@ public:
     static QString NeedleLine(int k)
     {
         switch (k % 5) {
-        case 3:
-            return "    strText = \"Total: \" & CStr(" + Needle(k) + ")";
-        case 4:
-            return "    lngSum = lngSum + 1   ' see " + Needle(k);
-        default:
-            return "    lngSum = lngSum + " + Needle(k);
+        case 3: return "    strText = \"Total: \" & CStr(" + Needle(k) + ")";
+        case 4: return "    lngSum = lngSum + 1   ' see " + Needle(k);
+        default: return "    lngSum = lngSum + " + Needle(k);
         }
     }
 
@@ -226,36 +223,16 @@ private:
             add("        lngSum = lngSum + lngIndex   ' running total", true);
             add("    Next lngIndex");
             break;
-        case 2:
-            add("    ' " + Pick(kComments));
-            break;
-        case 3:
-            add("    Set objItem = mcolItems.Item(strKey)", true);
-            break;
-        case 4:
-            add("    mlngCount = mlngCount + " + QString::number(1 + Roll(9)), true);
-            break;
-        case 5:
-            add("    strText = Replace(strText, \"" + Pick(kWords) + "\", \"" + Pick(kWords) + "\")", true);
-            break;
-        case 6:
-            add("    Debug.Print MODULE_NAME & \": \" & strText", true);
-            break;
-        case 7:
-            add("    lngSum = lngSum * " + QString::number(2 + Roll(7)) + " Mod 1000", true);
-            break;
-        case 8:
-            add("    If objItem Is Nothing Then Exit " + QString(Roll(2) ? "Function" : "Sub"));
-            break;
-        case 9:
-            add("    mstrTitle = UCase$(\"" + Pick(kWords) + " \" & strKey)", true);
-            break;
-        case 10:
-            add("    Call " + Pick(kVerbs) + Pick(kNouns) + "(lngIndex, strText)", true);
-            break;
-        default:
-            add("    lngSum = lngSum + Len(strText)", true);
-            break;
+        case 2: add("    ' " + Pick(kComments)); break;
+        case 3: add("    Set objItem = mcolItems.Item(strKey)", true); break;
+        case 4: add("    mlngCount = mlngCount + " + QString::number(1 + Roll(9)), true); break;
+        case 5: add("    strText = Replace(strText, \"" + Pick(kWords) + "\", \"" + Pick(kWords) + "\")", true); break;
+        case 6: add("    Debug.Print MODULE_NAME & \": \" & strText", true); break;
+        case 7: add("    lngSum = lngSum * " + QString::number(2 + Roll(7)) + " Mod 1000", true); break;
+        case 8: add("    If objItem Is Nothing Then Exit " + QString(Roll(2) ? "Function" : "Sub")); break;
+        case 9: add("    mstrTitle = UCase$(\"" + Pick(kWords) + " \" & strKey)", true); break;
+        case 10: add("    Call " + Pick(kVerbs) + Pick(kNouns) + "(lngIndex, strText)", true); break;
+        default: add("    lngSum = lngSum + Len(strText)", true); break;
         }
     }
 
@@ -270,8 +247,10 @@ private:
     static constexpr const char* kNouns[] = {"Order", "Invoice", "Item", "Stock", "Price", "Report", "Account"};
     static constexpr const char* kWords[] = {"alpha", "beta", "ready", "pending", "closed", "open", "north", "south"};
     static constexpr const char* kComments[] = {
-        "Computes the running total of the order.", "Keep the title in step with the key.",
-        "The caller checks the index first.",       "Nothing to do for an empty collection.",
+        "Computes the running total of the order.",
+        "Keep the title in step with the key.",
+        "The caller checks the index first.",
+        "Nothing to do for an empty collection.",
         "Rounds to whole units, as the old report did.",
     };
 
@@ -313,7 +292,8 @@ Corpus Build(const std::shared_ptr<host::HostVBE>& vbe, const Options& o)
         const int want = std::min(static_cast<int>(owed), static_cast<int>(places.size()));
         owed -= want;
         for (int n = 0; n < want; ++n) {
-            const int j = places[static_cast<size_t>(static_cast<int64_t>(n) * static_cast<int64_t>(places.size()) / want)];
+            const int j =
+                places[static_cast<size_t>(static_cast<int64_t>(n) * static_cast<int64_t>(places.size()) / want)];
             lines[j] = CodeWriter::NeedleLine(k++);
         }
         c.needleLines += want;
@@ -367,8 +347,7 @@ double Best(int repeat, const std::function<void()>& body)
 
 void Header()
 {
-    std::printf("%-40s %14s %10s %14s %10s %9s\n", "scenario", "lines/s", "matches", "matches/s", "time ms",
-                "peak MB");
+    std::printf("%-40s %14s %10s %14s %10s %9s\n", "scenario", "lines/s", "matches", "matches/s", "time ms", "peak MB");
 }
 
 void Line(const char* scenario, qint64 lines, qint64 matches, double seconds)
@@ -500,9 +479,10 @@ void PrintCosts(const Corpus& corpus, const Results& results, int repeat)
         });
         const double perMatch =
             (many->second.seconds - executeOnly) / static_cast<double>(std::max<qint64>(many->second.matches, 1));
-        std::printf("\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us "
-                    "per match\n",
-                    executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
+        std::printf(
+            "\nregexp, many matches: the regular expression alone %.2f ms for %lld matches; the engine %.3f us "
+            "per match\n",
+            executeOnly * 1000.0, static_cast<long long>(executed), perMatch * 1e6);
     }
     const auto found = results.find("common, match case");
     const auto none = results.find("common, no match, match case");
@@ -524,7 +504,7 @@ void PrintCosts(const Corpus& corpus, const Results& results, int repeat)
 // marked `fresh` changes the files: every run gets a fresh copy, made outside the timing.
 struct Comparison {
     const char* scenario;
-    QStringList command;  // program and arguments, or empty
+    QStringList command;          // program and arguments, or empty
     const char* other = nullptr;  // the engine's scenario to compare with instead
     bool fresh = false;
 };
@@ -616,8 +596,7 @@ double TimeCommand(const Comparison& c, const QString& dir, int repeat, qint64& 
 
 void Compare(const Results& results, const QString& dir, int repeat)
 {
-    std::printf("\n%-34s %-34s %10s %10s %7s %10s\n", "engine", "against", "engine ms", "other ms", "ratio",
-                "counted");
+    std::printf("\n%-34s %-34s %10s %10s %7s %10s\n", "engine", "against", "engine ms", "other ms", "ratio", "counted");
     for (const Comparison& c : Comparisons()) {
         const auto mine = results.find(QString::fromLatin1(c.scenario));
         if (mine == results.end())
@@ -665,9 +644,10 @@ Corpus MakeCorpus(const std::shared_ptr<host::HostVBE>& vbe, const Options& o)
     QElapsedTimer buildTime;
     buildTime.start();
     Corpus corpus = Build(vbe, o);
-    std::printf("corpus: %d modules x %d lines = %lld lines, %lld hold the search text (share %.4f), built in %.0f ms\n",
-                o.modules, o.lines, static_cast<long long>(corpus.lines), static_cast<long long>(corpus.needleLines),
-                o.share, static_cast<double>(buildTime.elapsed()));
+    std::printf(
+        "corpus: %d modules x %d lines = %lld lines, %lld hold the search text (share %.4f), built in %.0f ms\n",
+        o.modules, o.lines, static_cast<long long>(corpus.lines), static_cast<long long>(corpus.needleLines), o.share,
+        static_cast<double>(buildTime.elapsed()));
     if (!o.exportDir.isEmpty()) {
         Export(corpus, o.exportDir);
         std::printf("exported to %s\n", qPrintable(o.exportDir));

@@ -95,9 +95,10 @@ void StartupScenario(const char* library, const QString& folder, int repeat)
     com::UnregisterServer(copy, &why);
 
     std::printf("\nstart-up (the VB6 add-in connected from the Add-In Manager of the stand-in IDE, %d runs)\n", repeat);
-    std::printf("  connection %.2f ms (best of the later runs; the first, which loads the library, %.2f ms), "
-                "disconnection %.2f ms (best); the message loop's turn after a connection %.2f ms (best)\n",
-                bestConnect, first, bestDisconnect, bestTurn);
+    std::printf(
+        "  connection %.2f ms (best of the later runs; the first, which loads the library, %.2f ms), "
+        "disconnection %.2f ms (best); the message loop's turn after a connection %.2f ms (best)\n",
+        bestConnect, first, bestDisconnect, bestTurn);
     if (!allReady)
         std::printf("  FAILED: a connection did not leave the button, the result window or no message box\n");
     std::fflush(stdout);

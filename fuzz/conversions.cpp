@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Setup();
     const fuzz::Input in(data, size, 1);
     static const QLocale::Language languages[] = {QLocale::English, QLocale::German, QLocale::Chinese, QLocale::French};
-    static const QLocale::Territory territories[] = {QLocale::UnitedStates, QLocale::Germany, QLocale::China, QLocale::France};
+    static const QLocale::Territory territories[] = {QLocale::UnitedStates, QLocale::Germany, QLocale::China,
+                                                     QLocale::France};
     const int region = in.flags & 3;
     QLocale::setDefault(QLocale(languages[region], territories[region]));
     const QString text = in.Text(0);

@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fuzz::Input in(data, size, 2);
     win32::SetACPForTesting(in.Flag(0) ? 936 : 1252);
     static const char* const extensions[] = {"vbp", "bas", "cls", "frm", "ctl", "dsr", "pag", "dob"};
-    static const vbide::vbext_ComponentType types[] = {
-        vbide::vbext_ct_StdModule,  vbide::vbext_ct_StdModule, vbide::vbext_ct_ClassModule,
-        vbide::vbext_ct_VBForm,     vbide::vbext_ct_UserControl, vbide::vbext_ct_ActiveXDesigner,
-        vbide::vbext_ct_PropPage,   vbide::vbext_ct_DocObject};
+    static const vbide::vbext_ComponentType types[] = {vbide::vbext_ct_StdModule,   vbide::vbext_ct_StdModule,
+                                                       vbide::vbext_ct_ClassModule, vbide::vbext_ct_VBForm,
+                                                       vbide::vbext_ct_UserControl, vbide::vbext_ct_ActiveXDesigner,
+                                                       vbide::vbext_ct_PropPage,    vbide::vbext_ct_DocObject};
     const int kind = (in.flags >> 1) & 7;
     const QString module = dir + "/Module1.bas";
     const QString path = dir + "/Fuzz." + extensions[kind];

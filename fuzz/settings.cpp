@@ -51,8 +51,8 @@ void Ini(const fuzz::Input& in, const QString& dir)
 
     const DWORD size = static_cast<DWORD>(in.flags >> 1);
     std::vector<char> buffer(size + 1, '\x7f');
-    const DWORD n = win32::GetPrivateProfileStringA(OrNull(section), OrNull(key), "dflt", buffer.data(), size,
-                                                    name.constData());
+    const DWORD n =
+        win32::GetPrivateProfileStringA(OrNull(section), OrNull(key), "dflt", buffer.data(), size, name.constData());
     // The answer fits the buffer, with its NUL, and nothing is written past it.
     if (size > 0 && (n >= size || buffer[n] != '\0'))
         std::abort();
@@ -63,8 +63,8 @@ void Ini(const fuzz::Input& in, const QString& dir)
     (void)win32::GetPrivateProfileStringA(section.constData(), nullptr, "", big, sizeof big, name.constData());
 
     // A plain value written under plain names reads back as written.
-    if (win32::WritePrivateProfileStringA(OrNull(section), OrNull(key), OrNull(value), name.constData())
-        && Plain(section) && Plain(key) && Plain(value)) {
+    if (win32::WritePrivateProfileStringA(OrNull(section), OrNull(key), OrNull(value), name.constData()) &&
+        Plain(section) && Plain(key) && Plain(value)) {
         const DWORD got = win32::GetPrivateProfileStringA(section.constData(), key.constData(), "", big, sizeof big,
                                                           name.constData());
         if (QByteArray(big, got) != value)
@@ -87,8 +87,9 @@ void Registry(const fuzz::Input& in)
         v.text = win32::FromAnsi(v.bytes);
     const QString name = win32::FromAnsi(in.parts[1]);
     win32::RegistryStore::KeyId id = 0;
-    if (store.Open(win32::RegistryStore::RootId(win32::HKEY_CURRENT_USER), "Software\\Fuzz", id) != win32::ERROR_SUCCESS
-        || store.Set(id, name, v) != win32::ERROR_SUCCESS)
+    if (store.Open(win32::RegistryStore::RootId(win32::HKEY_CURRENT_USER), "Software\\Fuzz", id) !=
+            win32::ERROR_SUCCESS ||
+        store.Set(id, name, v) != win32::ERROR_SUCCESS)
         std::abort();
 
     (void)store.GetString(win32::HKEY_CURRENT_USER, "Software\\Fuzz", name);

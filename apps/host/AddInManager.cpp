@@ -159,7 +159,8 @@ void AddInManager::ShowSelection()
     if (row >= 0) {
         const Row& r = m_rows[static_cast<size_t>(row)];
         const auto* e = m_loader.Find(r.progId);
-        m_description->setText(e ? QString(e->description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString());
+        m_description->setText(e ? QString(e->description).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 : QString());
         m_loaded->setChecked(r.loaded);
         m_startup->setChecked(r.startup);
     } else {

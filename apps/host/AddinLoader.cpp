@@ -140,8 +140,8 @@ bool AddinLoader::Connect(const QString& progId, vbide::ext_ConnectMode mode)
     m_connectMode = before;
     if (!ok) {
         const Entry* e = Find(progId);
-        Report(QStringLiteral("The add-in \"%1\" could not be loaded.\n\n%2")
-                   .arg(e ? e->friendlyName : progId, failure));
+        Report(
+            QStringLiteral("The add-in \"%1\" could not be loaded.\n\n%2").arg(e ? e->friendlyName : progId, failure));
         if (!e && !a->Connect())
             vbe->AddinList()->Remove(progId);
     }

@@ -71,11 +71,12 @@ CodeWindow::CodeWindow(const std::shared_ptr<host::HostVBE>& vbe, std::shared_pt
     ShowModelTopLine();
 
     const win32::HWND h = win32::RegisterWindow(this, QString::fromLatin1(WindowClass));
-    win32::SetMessageHandler(h, [this](win32::HWND, win32::UINT message, win32::WPARAM, win32::LPARAM) -> win32::LRESULT {
-        if (message == WM_ACTIVATECODEWINDOW)
-            Activate();
-        return 0;
-    });
+    win32::SetMessageHandler(h,
+                             [this](win32::HWND, win32::UINT message, win32::WPARAM, win32::LPARAM) -> win32::LRESULT {
+                                 if (message == WM_ACTIVATECODEWINDOW)
+                                     Activate();
+                                 return 0;
+                             });
     ConnectEditor();
     ConnectModel(*vbe);
 }
@@ -140,8 +141,8 @@ void CodeWindow::ConnectEditor()
 
 void CodeWindow::ConnectModel(host::HostVBE& vbe)
 {
-    m_linesChanged = vbe.LinesChanged.Connect(
-        [this](std::shared_ptr<host::HostCodeModule> module, int32_t, int32_t, int32_t) {
+    m_linesChanged =
+        vbe.LinesChanged.Connect([this](std::shared_ptr<host::HostCodeModule> module, int32_t, int32_t, int32_t) {
             if (module && module == m_pane->Module()) {
                 if (!m_toModel) {
                     ShowModelLines();
@@ -361,9 +362,7 @@ void CodeWindow::WriteSelectionToModel()
     s.startColumn = c.selectionStart() - sb.position() + 1;
     s.endLine = eb.blockNumber() + 1;
     s.endColumn = c.selectionEnd() - eb.position() + 1;
-    With(m_toModel, [&] {
-        m_pane->SetCharSelection(s);
-    });
+    With(m_toModel, [&] { m_pane->SetCharSelection(s); });
     WriteTopLineToModel();
 }
 

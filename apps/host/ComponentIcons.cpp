@@ -56,28 +56,18 @@ QIcon Window(const QColor& title)
 QIcon ComponentIcons::ForType(vbide::vbext_ComponentType type)
 {
     switch (type) {
-    case vbide::vbext_ct_StdModule:
-        return Sheet(QColor(30, 90, 200), QStringLiteral("M"));
-    case vbide::vbext_ct_ClassModule:
-        return Sheet(QColor(200, 120, 20), QStringLiteral("C"));
+    case vbide::vbext_ct_StdModule: return Sheet(QColor(30, 90, 200), QStringLiteral("M"));
+    case vbide::vbext_ct_ClassModule: return Sheet(QColor(200, 120, 20), QStringLiteral("C"));
     case vbide::vbext_ct_VBForm:
-    case vbide::vbext_ct_MSForm:
-        return Window(QColor(10, 36, 106));
-    case vbide::vbext_ct_VBMDIForm:
-        return Window(QColor(110, 20, 120));
-    case vbide::vbext_ct_UserControl:
-        return Window(QColor(20, 120, 60));
-    case vbide::vbext_ct_PropPage:
-        return Window(QColor(120, 120, 20));
+    case vbide::vbext_ct_MSForm: return Window(QColor(10, 36, 106));
+    case vbide::vbext_ct_VBMDIForm: return Window(QColor(110, 20, 120));
+    case vbide::vbext_ct_UserControl: return Window(QColor(20, 120, 60));
+    case vbide::vbext_ct_PropPage: return Window(QColor(120, 120, 20));
     case vbide::vbext_ct_DocObject:
-    case vbide::vbext_ct_Document:
-        return Sheet(QColor(20, 130, 130), QStringLiteral("D"));
-    case vbide::vbext_ct_ActiveXDesigner:
-        return Window(QColor(130, 30, 30));
-    case vbide::vbext_ct_ResFile:
-        return Sheet(QColor(120, 120, 120), QStringLiteral("R"));
-    case vbide::vbext_ct_RelatedDocument:
-        return Sheet(QColor(120, 120, 120), QStringLiteral("?"));
+    case vbide::vbext_ct_Document: return Sheet(QColor(20, 130, 130), QStringLiteral("D"));
+    case vbide::vbext_ct_ActiveXDesigner: return Window(QColor(130, 30, 30));
+    case vbide::vbext_ct_ResFile: return Sheet(QColor(120, 120, 120), QStringLiteral("R"));
+    case vbide::vbext_ct_RelatedDocument: return Sheet(QColor(120, 120, 120), QStringLiteral("?"));
     }
     return Sheet(QColor(120, 120, 120), QString());
 }

@@ -70,9 +70,9 @@ std::shared_ptr<host::HostVBProject> Ide::OpenProject(const QString& path)
     bool declined = false;
     auto askToGoOn = [&](const vb::Error& e) {
         const QString what = e.Description().isEmpty() ? QStringLiteral("Error %1").arg(e.Number()) : e.Description();
-        const int answer = vb::MsgBox(QStringLiteral("Could not load a member of the project:\n%1\n\nContinue loading the project?")
-                                          .arg(what),
-                                      vb::vbYesNo | vb::vbExclamation, Title());
+        const int answer = vb::MsgBox(
+            QStringLiteral("Could not load a member of the project:\n%1\n\nContinue loading the project?").arg(what),
+            vb::vbYesNo | vb::vbExclamation, Title());
         declined = answer != vb::vbYes;
         return !declined;
     };

@@ -9,8 +9,8 @@ namespace ide {
 
 struct IdeOptions {
     host::HostFlavour flavour = host::HostFlavour::VB6;
-    QStringList paths;     // project files or folders to open, in order
-    QStringList connect;   // add-ins to connect from the command line (connect mode 3)
+    QStringList paths;    // project files or folders to open, in order
+    QStringList connect;  // add-ins to connect from the command line (connect mode 3)
     bool help = false;
 
     // Reads the arguments (without the program's name); false with `error` set when they are

@@ -112,9 +112,8 @@ void MainFrame::ConnectFrame()
 
 void MainFrame::ConnectModel(host::HostVBE& vbe)
 {
-    m_windowChanged = vbe.WindowChanged.Connect([this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) {
-        OnWindowChanged(w, static_cast<int>(c));
-    });
+    m_windowChanged = vbe.WindowChanged.Connect(
+        [this](std::shared_ptr<host::HostWindow> w, host::WindowChange c) { OnWindowChanged(w, static_cast<int>(c)); });
     m_activePaneChanged =
         vbe.ActiveCodePaneChanged.Connect([this](std::shared_ptr<host::HostCodePane> p) { OnActivePaneChanged(p); });
     m_projectsChanged = vbe.ProjectsChanged.Connect([this] { UpdateTitle(); });
@@ -229,21 +228,23 @@ void MainFrame::BuildViewMenu()
     explorer->setObjectName(QStringLiteral("ViewProjectExplorer"));
     explorer->setShortcut(QKeySequence(tr("Ctrl+R")));
     view->addAction(explorer);
-    connect(AddCommand(view, QStringLiteral("ViewCode"), tr("&Code"), QKeySequence(tr("F7"))), &QAction::triggered, this,
-            [this] { m_explorer->Open(m_explorer->currentItem()); });
+    connect(AddCommand(view, QStringLiteral("ViewCode"), tr("&Code"), QKeySequence(tr("F7"))), &QAction::triggered,
+            this, [this] { m_explorer->Open(m_explorer->currentItem()); });
 }
 
 void MainFrame::BuildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    connect(AddCommand(help, QStringLiteral("HelpAbout"), tr("&About Trovex IDE...")), &QAction::triggered, this, [this] {
-        vb::MsgBox(QStringLiteral("Trovex IDE\n\nA small stand-in for the %1 on this platform: it opens VB projects, "
-                                  "edits their code and loads add-ins registered for it.")
-                       .arg(m_vbe.lock() && m_vbe.lock()->Flavour() == host::HostFlavour::VBA
-                                ? QStringLiteral("VBA editor")
-                                : QStringLiteral("Visual Basic 6 IDE")),
-                   vb::vbInformation, m_ide.Title());
-    });
+    connect(AddCommand(help, QStringLiteral("HelpAbout"), tr("&About Trovex IDE...")), &QAction::triggered, this,
+            [this] {
+                vb::MsgBox(
+                    QStringLiteral("Trovex IDE\n\nA small stand-in for the %1 on this platform: it opens VB projects, "
+                                   "edits their code and loads add-ins registered for it.")
+                        .arg(m_vbe.lock() && m_vbe.lock()->Flavour() == host::HostFlavour::VBA
+                                 ? QStringLiteral("VBA editor")
+                                 : QStringLiteral("Visual Basic 6 IDE")),
+                    vb::vbInformation, m_ide.Title());
+            });
 }
 
 void MainFrame::FillWindowMenu()
@@ -275,8 +276,8 @@ void MainFrame::FillWindowMenu()
     int n = 0;
     for (QMdiSubWindow* sub : subs) {
         ++n;
-        QAction* a = m_windowMenu->addAction(
-            n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()) : sub->windowTitle());
+        QAction* a = m_windowMenu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
+                                                    : sub->windowTitle());
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->activeSubWindow());
         QPointer<QMdiSubWindow> guard(sub);
@@ -417,9 +418,7 @@ void MainFrame::OnToolWindowChanged(const std::shared_ptr<host::HostWindow>& win
         if (!dock)
             OpenToolWindow(window);
         break;
-    case host::WindowChange::Closed:
-        CloseToolWindow(window);
-        break;
+    case host::WindowChange::Closed: CloseToolWindow(window); break;
     case host::WindowChange::Visible:
     case host::WindowChange::Caption:
         if (dock)
@@ -433,8 +432,7 @@ void MainFrame::OnToolWindowChanged(const std::shared_ptr<host::HostWindow>& win
                 dock->widget()->setFocus();
         }
         break;
-    case host::WindowChange::State:
-        break;
+    case host::WindowChange::State: break;
     }
 }
 
@@ -466,18 +464,18 @@ void MainFrame::OpenCodeWindow(const std::shared_ptr<host::HostWindow>& window)
                 break;
             }
     });
-    connect(view, &QMdiSubWindow::windowStateChanged, this, [this, weak = std::weak_ptr<host::HostWindow>(window)](
-                                                                  Qt::WindowStates, Qt::WindowStates now) {
-        auto w = weak.lock();
-        if (!w || m_activating)
-            return;
-        const auto state = (now & Qt::WindowMaximized)   ? vbide::vbext_ws_Maximize
-                           : (now & Qt::WindowMinimized) ? vbide::vbext_ws_Minimize
-                                                         : vbide::vbext_ws_Normal;
-        m_activating = true;
-        w->SetWindowState(state);
-        m_activating = false;
-    });
+    connect(view, &QMdiSubWindow::windowStateChanged, this,
+            [this, weak = std::weak_ptr<host::HostWindow>(window)](Qt::WindowStates, Qt::WindowStates now) {
+                auto w = weak.lock();
+                if (!w || m_activating)
+                    return;
+                const auto state = (now & Qt::WindowMaximized)   ? vbide::vbext_ws_Maximize
+                                   : (now & Qt::WindowMinimized) ? vbide::vbext_ws_Minimize
+                                                                 : vbide::vbext_ws_Normal;
+                m_activating = true;
+                w->SetWindowState(state);
+                m_activating = false;
+            });
     m_mdi->addSubWindow(view);
     if (window->WindowState() == vbide::vbext_ws_Maximize)
         view->showMaximized();

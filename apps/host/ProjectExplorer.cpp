@@ -23,36 +23,32 @@ QString FolderOf(vbide::vbext_ComponentType type, host::HostFlavour flavour)
     switch (type) {
     case vbide::vbext_ct_VBForm:
     case vbide::vbext_ct_VBMDIForm:
-    case vbide::vbext_ct_MSForm:
-        return QStringLiteral("Forms");
-    case vbide::vbext_ct_StdModule:
-        return QStringLiteral("Modules");
-    case vbide::vbext_ct_ClassModule:
-        return QStringLiteral("Class Modules");
-    case vbide::vbext_ct_UserControl:
-        return QStringLiteral("User Controls");
-    case vbide::vbext_ct_PropPage:
-        return QStringLiteral("Property Pages");
-    case vbide::vbext_ct_DocObject:
-        return QStringLiteral("User Documents");
-    case vbide::vbext_ct_ActiveXDesigner:
-        return QStringLiteral("Designers");
+    case vbide::vbext_ct_MSForm: return QStringLiteral("Forms");
+    case vbide::vbext_ct_StdModule: return QStringLiteral("Modules");
+    case vbide::vbext_ct_ClassModule: return QStringLiteral("Class Modules");
+    case vbide::vbext_ct_UserControl: return QStringLiteral("User Controls");
+    case vbide::vbext_ct_PropPage: return QStringLiteral("Property Pages");
+    case vbide::vbext_ct_DocObject: return QStringLiteral("User Documents");
+    case vbide::vbext_ct_ActiveXDesigner: return QStringLiteral("Designers");
     case vbide::vbext_ct_Document:
         return flavour == host::HostFlavour::VBA ? QStringLiteral("Microsoft Office Objects")
                                                  : QStringLiteral("User Documents");
     case vbide::vbext_ct_ResFile:
-    case vbide::vbext_ct_RelatedDocument:
-        return QStringLiteral("Related Documents");
+    case vbide::vbext_ct_RelatedDocument: return QStringLiteral("Related Documents");
     }
     return QStringLiteral("Other");
 }
 
 int FolderRank(const QString& folder)
 {
-    static const QStringList order = {QStringLiteral("Microsoft Office Objects"), QStringLiteral("Forms"),
-                                      QStringLiteral("Modules"),                  QStringLiteral("Class Modules"),
-                                      QStringLiteral("User Controls"),            QStringLiteral("Property Pages"),
-                                      QStringLiteral("User Documents"),           QStringLiteral("Designers"),
+    static const QStringList order = {QStringLiteral("Microsoft Office Objects"),
+                                      QStringLiteral("Forms"),
+                                      QStringLiteral("Modules"),
+                                      QStringLiteral("Class Modules"),
+                                      QStringLiteral("User Controls"),
+                                      QStringLiteral("Property Pages"),
+                                      QStringLiteral("User Documents"),
+                                      QStringLiteral("Designers"),
                                       QStringLiteral("Related Documents")};
     const auto i = order.indexOf(folder);
     return i < 0 ? static_cast<int>(order.size()) : static_cast<int>(i);
@@ -76,7 +72,8 @@ ProjectExplorer::ProjectExplorer(const std::shared_ptr<host::HostVBE>& vbe, QWid
             item->setExpanded(!item->isExpanded());
     });
     m_projectsChanged = vbe->ProjectsChanged.Connect([this] { Rebuild(); });
-    m_activePaneChanged = vbe->ActiveCodePaneChanged.Connect([this](std::shared_ptr<host::HostCodePane>) { ShowActive(); });
+    m_activePaneChanged =
+        vbe->ActiveCodePaneChanged.Connect([this](std::shared_ptr<host::HostCodePane>) { ShowActive(); });
     Rebuild();
 }
 

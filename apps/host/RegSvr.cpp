@@ -49,8 +49,9 @@ RegSvr::Result RegSvr::Run(const QStringList& arguments)
     r.exitCode = notCalled ? 3 : 5;
     r.message = notCalled ? QStringLiteral("The module \"%1\" failed to load or has no %2: %3.")
                                 .arg(library, QString::fromLatin1(entry), why)
-                          : QStringLiteral("The module \"%1\" was loaded but the call to %2 failed with error code "
-                                           "0x%3.")
+                          : QStringLiteral(
+                                "The module \"%1\" was loaded but the call to %2 failed with error code "
+                                "0x%3.")
                                 .arg(library, QString::fromLatin1(entry))
                                 .arg(static_cast<uint32_t>(hr), 8, 16, QChar(u'0'));
     return r;

@@ -10,15 +10,19 @@ const QSet<QString>& Keywords()
     static const QSet<QString> words = [] {
         QSet<QString> s;
         for (const char* w :
-             {"addressof", "alias", "and", "as", "boolean", "byref", "byte", "byval", "call", "case", "const",
-              "currency", "date", "declare", "dim", "do", "double", "each", "else", "elseif", "empty", "end",
-              "enum", "eqv", "erase", "error", "event", "exit", "explicit", "false", "for", "friend", "function",
-              "get", "global", "gosub", "goto", "if", "imp", "implements", "in", "integer", "is", "let", "lib",
-              "like", "long", "loop", "lset", "me", "mod", "new", "next", "not", "nothing", "null", "object", "on",
-              "option", "optional", "or", "paramarray", "preserve", "private", "property", "public", "raiseevent",
-              "redim", "resume", "return", "rset", "select", "set", "single", "static", "step", "stop", "string",
-              "sub", "then", "to", "true", "type", "typeof", "until", "variant", "wend", "while", "with",
-              "withevents", "xor", "compare", "binary", "text", "base", "attribute", "begin", "version"})
+             {"addressof", "alias",      "and",        "as",       "boolean",  "byref",      "byte",     "byval",
+              "call",      "case",       "const",      "currency", "date",     "declare",    "dim",      "do",
+              "double",    "each",       "else",       "elseif",   "empty",    "end",        "enum",     "eqv",
+              "erase",     "error",      "event",      "exit",     "explicit", "false",      "for",      "friend",
+              "function",  "get",        "global",     "gosub",    "goto",     "if",         "imp",      "implements",
+              "in",        "integer",    "is",         "let",      "lib",      "like",       "long",     "loop",
+              "lset",      "me",         "mod",        "new",      "next",     "not",        "nothing",  "null",
+              "object",    "on",         "option",     "optional", "or",       "paramarray", "preserve", "private",
+              "property",  "public",     "raiseevent", "redim",    "resume",   "return",     "rset",     "select",
+              "set",       "single",     "static",     "step",     "stop",     "string",     "sub",      "then",
+              "to",        "true",       "type",       "typeof",   "until",    "variant",    "wend",     "while",
+              "with",      "withevents", "xor",        "compare",  "binary",   "text",       "base",     "attribute",
+              "begin",     "version"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();

@@ -43,8 +43,8 @@ struct GlobalsAtLibraryEnd {
         if (QCoreApplication::instance())
             return;
         gKeptToTheEnd = new std::vector<std::shared_ptr<const void>>{
-            std::move(gobjVBE),         std::move(gobjConnect),     std::move(gobjResultWindow),
-            std::move(gobjResultDoc),   std::move(gobjPageManager), std::move(gobjHotkeyProxy),
+            std::move(gobjVBE),       std::move(gobjConnect),     std::move(gobjResultWindow),
+            std::move(gobjResultDoc), std::move(gobjPageManager), std::move(gobjHotkeyProxy),
         };
         gKeptRegistry = new QVariantList(gcolSingletons.Items());
         gcolSingletons.RemoveAll();
@@ -94,18 +94,12 @@ QString FormatString(QString s, const QVariantList& args)
 QString ArgText(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        return QString();
-    case QMetaType::Bool:
-        return vb::CStr(value.toBool());
-    case QMetaType::Double:
-        return vb::CStr(value.toDouble());
-    case QMetaType::Float:
-        return vb::CStr(value.toFloat());
-    case QMetaType::QDateTime:
-        return vb::CStr(value.toDateTime());
-    default:
-        return value.toString();
+    case QMetaType::UnknownType: return QString();
+    case QMetaType::Bool: return vb::CStr(value.toBool());
+    case QMetaType::Double: return vb::CStr(value.toDouble());
+    case QMetaType::Float: return vb::CStr(value.toFloat());
+    case QMetaType::QDateTime: return vb::CStr(value.toDateTime());
+    default: return value.toString();
     }
 }
 

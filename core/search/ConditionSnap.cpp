@@ -21,7 +21,9 @@ QString Text(int32_t id, const QVariantList& args = {})
 
 }  // namespace
 
-ConditionSnap::ConditionSnap() : mobjPosInfo(std::make_shared<PositionInfo>()) {}
+ConditionSnap::ConditionSnap() : mobjPosInfo(std::make_shared<PositionInfo>())
+{
+}
 
 ConditionSnap::~ConditionSnap() = default;
 
@@ -29,16 +31,13 @@ QString ConditionSnap::AreaDescription()
 {
     PositionInfo& pi = vb::Obj(mobjPosInfo);
     switch (menumArea) {
-    case gsCurModule:
-        return Text(strings::DescCurModule, {vb::Obj(pi.component()).Name()});
-    case gsCurProject:
-        return Text(strings::DescCurProject, {mstrProjectName});
-    case gsAllProjects:
-        return Text(strings::DescAllProjects);
-    case gsCurProcedure:
-        return Text(strings::DescCurProcedure, {pi.ProcName()});
+    case gsCurModule: return Text(strings::DescCurModule, {vb::Obj(pi.component()).Name()});
+    case gsCurProject: return Text(strings::DescCurProject, {mstrProjectName});
+    case gsAllProjects: return Text(strings::DescAllProjects);
+    case gsCurProcedure: return Text(strings::DescCurProcedure, {pi.ProcName()});
     case gsSelection:
-        return Text(strings::DescSelection, {vb::Obj(pi.component()).Name(), pi.mlngY1, pi.ScreenX1(), pi.mlngY2, pi.ScreenX2()});
+        return Text(strings::DescSelection,
+                    {vb::Obj(pi.component()).Name(), pi.mlngY1, pi.ScreenX1(), pi.mlngY2, pi.ScreenX2()});
     }
     return QString();
 }
@@ -46,12 +45,9 @@ QString ConditionSnap::AreaDescription()
 QString ConditionSnap::ModeDescription()
 {
     switch (menumMode) {
-    case gsCommon:
-        return Text(strings::DescModeCommon);
-    case gsPattern:
-        return Text(strings::DescModePattern);
-    case gsRegular:
-        return Text(strings::DescModeRegular);
+    case gsCommon: return Text(strings::DescModeCommon);
+    case gsPattern: return Text(strings::DescModePattern);
+    case gsRegular: return Text(strings::DescModeRegular);
     }
     return QString();
 }
@@ -64,12 +60,9 @@ QString ConditionSnap::MatchCaseDescription()
 QString ConditionSnap::IgnoreCommentDescription()
 {
     switch (menumIgnoreComment) {
-    case gsIncludeComment:
-        return Text(strings::DescIncludeComment);
-    case gsExcludeComment:
-        return Text(strings::DescExcludeComment);
-    case gsCommentOnly:
-        return Text(strings::DescCommentOnly);
+    case gsIncludeComment: return Text(strings::DescIncludeComment);
+    case gsExcludeComment: return Text(strings::DescExcludeComment);
+    case gsCommentOnly: return Text(strings::DescCommentOnly);
     }
     return QString();
 }

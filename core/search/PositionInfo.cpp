@@ -289,14 +289,10 @@ QString PositionInfo::ProcType()
     vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
     Module().ProcOfLine(mlngY1, kind);
     switch (kind) {
-    case vbide::vbext_pk_Proc:
-        return QStringLiteral("Proc");
-    case vbide::vbext_pk_Let:
-        return QStringLiteral("Let");
-    case vbide::vbext_pk_Set:
-        return QStringLiteral("Set");
-    case vbide::vbext_pk_Get:
-        return QStringLiteral("Get");
+    case vbide::vbext_pk_Proc: return QStringLiteral("Proc");
+    case vbide::vbext_pk_Let: return QStringLiteral("Let");
+    case vbide::vbext_pk_Set: return QStringLiteral("Set");
+    case vbide::vbext_pk_Get: return QStringLiteral("Get");
     }
     return QString();
 }
@@ -424,8 +420,7 @@ void PositionInfo::GetSelInfo(gsArea Area)
         CheckActiveCodePane();
         GetSelection(vb::Obj(gobjVBE).ActiveCodePane());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -437,7 +432,9 @@ void PositionInfo::CheckActiveCodePane()
                    vb::Obj(gobjLanguage()).GetString(SystemErrors::TextNoActiveCodePane));
 }
 
-void PositionInfo::Setup() {}
+void PositionInfo::Setup()
+{
+}
 
 void PositionInfo::TearDown()
 {

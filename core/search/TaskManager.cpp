@@ -271,12 +271,9 @@ void TaskManager::RegSearch(PositionInfo& region)
 bool TaskManager::CommentFilter(PositionInfo& match)
 {
     switch (Cond().IgnoreComment()) {
-    case gsIncludeComment:
-        return true;
-    case gsExcludeComment:
-        return !match.HaveComment();
-    case gsCommentOnly:
-        return match.HaveComment();
+    case gsIncludeComment: return true;
+    case gsExcludeComment: return !match.HaveComment();
+    case gsCommentOnly: return match.HaveComment();
     }
     return false;
 }

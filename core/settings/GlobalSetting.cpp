@@ -9,7 +9,6 @@
 #include "vbrt/Error.h"
 #include "vbrt/Settings.h"
 
-
 const QString GlobalSetting::AppName = QStringLiteral("Trovex插件");
 const QString GlobalSetting::SectionName = QStringLiteral("Settings");
 
@@ -32,11 +31,10 @@ void Write(const QString& key, const QString& value)
 
 GlobalSetting::GlobalSetting()
 {
-    ShowingErrors(
-        [this] {
-            mcolSearchHistory = std::make_shared<StringCollection>();
-            mcolReplaceHistory = std::make_shared<StringCollection>();
-        });
+    ShowingErrors([this] {
+        mcolSearchHistory = std::make_shared<StringCollection>();
+        mcolReplaceHistory = std::make_shared<StringCollection>();
+    });
 }
 
 GlobalSetting::~GlobalSetting() = default;

@@ -38,12 +38,12 @@ public:
     std::shared_ptr<StringCollection> mcolReplaceHistory;
     using CondInfoFields::mstrSearchStr;
     QString mstrReplaceStr;
-    using CondInfoFields::menumArea;
-    using CondInfoFields::menumMode;
     using CondInfoFields::mblnMatchCase;
     using CondInfoFields::mblnRegSingleLine;
-    using CondInfoFields::menumIgnoreComment;
     using CondInfoFields::mblnWholeWord;
+    using CondInfoFields::menumArea;
+    using CondInfoFields::menumIgnoreComment;
+    using CondInfoFields::menumMode;
     int32_t menumAutoHideSearchDlg = 0;  // 0 when a task begins, 1 when it ends, 2 never
     int32_t menumDefaultSearchTo = 0;    // 0 new tab, 1 current tab, 2 as last time
     int32_t menumSearchTo = 0;           // 0 new tab, 1 current tab

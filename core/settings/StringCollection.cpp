@@ -63,8 +63,8 @@ QString StringCollection::Join(const QString& splitter, std::optional<int32_t> C
 void StringCollection::AddSplit(const QString& src, const QString& splitter)
 {
     // An empty separator leaves the text whole, as Split does.
-    const QStringList pieces = splitter.isEmpty() ? QStringList{src} : src.split(splitter, Qt::KeepEmptyParts,
-                                                                                 Qt::CaseSensitive);
+    const QStringList pieces =
+        splitter.isEmpty() ? QStringList{src} : src.split(splitter, Qt::KeepEmptyParts, Qt::CaseSensitive);
     for (const QString& piece : pieces)
         if (!piece.isEmpty())
             Add(piece);

@@ -19,9 +19,9 @@ QString ErrorManager::GetErrStr()
     // The error is read first: looking up the texts may not change what is shown.
     const vb::ErrObject err = vb::Err();
     const auto& language = gobjLanguage();
-    return language->GetString(strings::ErrorLabel) + QString::number(err.Number) + QStringLiteral("\r\n")
-        + language->GetString(strings::ErrorDescriptionLabel) + err.Description + QStringLiteral("\r\n")
-        + language->GetString(strings::ErrorSourceLabel) + err.Source;
+    return language->GetString(strings::ErrorLabel) + QString::number(err.Number) + QStringLiteral("\r\n") +
+           language->GetString(strings::ErrorDescriptionLabel) + err.Description + QStringLiteral("\r\n") +
+           language->GetString(strings::ErrorSourceLabel) + err.Source;
 }
 
 void ErrorManager::Raise(int32_t e, const QString& msg, const QVariantList& args)

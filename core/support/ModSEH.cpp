@@ -267,11 +267,11 @@ void InstallExceptionFilter(bool install)
         MakeWatchdog();
         MakeAltStack();
         for (int sig : FatalSignals) {
-            struct sigaction current{};
+            struct sigaction current {};
             sigaction(sig, nullptr, &current);
             if (IsOurs(current))
                 continue;
-            struct sigaction ours{};
+            struct sigaction ours {};
             ours.sa_sigaction = &OnSignal;
             ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
             sigemptyset(&ours.sa_mask);
@@ -288,7 +288,7 @@ void InstallExceptionFilter(bool install)
     for (int sig : FatalSignals) {
         if (!g_kept[sig])
             continue;
-        struct sigaction current{};
+        struct sigaction current {};
         sigaction(sig, nullptr, &current);
         if (IsOurs(current))
             sigaction(sig, &g_previous[sig], nullptr);
@@ -305,7 +305,7 @@ void InstallExceptionFilter(bool install)
 bool Installed()
 {
     for (int sig : FatalSignals) {
-        struct sigaction current{};
+        struct sigaction current {};
         sigaction(sig, nullptr, &current);
         if (!IsOurs(current))
             return false;

@@ -39,9 +39,9 @@ namespace ModSEH {
 
 // What the filter is told of a failure.
 struct ExceptionPointers {
-    int Signal = 0;                    // the signal; 0 for an exception that reached std::terminate
-    const siginfo_t* Info = nullptr;   // the signal's record (nullptr for an exception)
-    void* Context = nullptr;           // the processor context at the fault (a ucontext_t)
+    int Signal = 0;                   // the signal; 0 for an exception that reached std::terminate
+    const siginfo_t* Info = nullptr;  // the signal's record (nullptr for an exception)
+    void* Context = nullptr;          // the processor context at the fault (a ucontext_t)
 };
 
 // The filter's answers.

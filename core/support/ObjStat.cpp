@@ -51,7 +51,9 @@ std::map<QString, int32_t> Table()
 
 }  // namespace ObjStat
 
-ObjStatEntry::ObjStatEntry(const char* className) : ObjStatEntry(QString::fromUtf8(className)) {}
+ObjStatEntry::ObjStatEntry(const char* className) : ObjStatEntry(QString::fromUtf8(className))
+{
+}
 
 ObjStatEntry::ObjStatEntry(QString className) : m_slot(&ObjStat::SlotOf(className))
 {

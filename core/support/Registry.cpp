@@ -40,30 +40,21 @@ QString UpToNul(const QByteArray& buffer)
 int32_t ToLong(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return vb::CLng(value.toString());
-    case QMetaType::Bool:
-        return vb::CLng(value.toBool());
+    case QMetaType::QString: return vb::CLng(value.toString());
+    case QMetaType::Bool: return vb::CLng(value.toBool());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return vb::CLng(value.toDouble());
+    case QMetaType::Float: return vb::CLng(value.toDouble());
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return value.toInt();
-    case QMetaType::LongLong:
-        return vb::CLng(value.toLongLong());
-    case QMetaType::UInt:
-        return vb::CLng(value.toUInt());
-    case QMetaType::ULongLong:
-        return vb::CLng(value.toULongLong());
-    case QMetaType::UnknownType:
-        return 0;  // Empty
-    default:
-        vb::RaiseRuntime(vb::rt::TypeMismatch);
+    case QMetaType::UChar: return value.toInt();
+    case QMetaType::LongLong: return vb::CLng(value.toLongLong());
+    case QMetaType::UInt: return vb::CLng(value.toUInt());
+    case QMetaType::ULongLong: return vb::CLng(value.toULongLong());
+    case QMetaType::UnknownType: return 0;  // Empty
+    default: vb::RaiseRuntime(vb::rt::TypeMismatch);
     }
 }
 
@@ -75,7 +66,8 @@ void DeleteIn(int32_t mainKey, const QString& subKey, const QString& keyV,
     const QByteArray sub = win32::ToAnsi(subKey);
     const QByteArray name = win32::ToAnsi(keyV);
     win32::HKEY hKey = 0;
-    Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey), strings::RegistryDeleteFailed);
+    Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_WRITE, &hKey),
+          strings::RegistryDeleteFailed);
     Check(remove(hKey, name.constData()), strings::RegistryDeleteFailed);
     Check(win32::RegCloseKey(hKey), strings::RegistryDeleteFailed);
 }
@@ -104,10 +96,12 @@ bool Registry::GetValue(int32_t mainKey, const QString& subKey, const QString& k
             const QByteArray sub = win32::ToAnsi(subKey);
             const QByteArray name = win32::ToAnsi(keyV);
             win32::HKEY hKey = 0;
-            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_READ, &hKey), strings::RegistryReadFailed);
+            Check(win32::RegOpenKeyExA(KeyOf(mainKey), sub.constData(), 0, win32::KEY_READ, &hKey),
+                  strings::RegistryReadFailed);
             win32::DWORD type = 0;
             win32::DWORD size = 0;
-            Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, &type, nullptr, &size), strings::RegistryReadFailed);
+            Check(win32::RegQueryValueExA(hKey, name.constData(), nullptr, &type, nullptr, &size),
+                  strings::RegistryReadFailed);
             switch (type) {
             case REG_SZ: {
                 QByteArray buffer(TextBuffer, '\0');
@@ -137,8 +131,7 @@ bool Registry::GetValue(int32_t mainKey, const QString& subKey, const QString& k
                 sValue = number;
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             Check(win32::RegCloseKey(hKey), strings::RegistryReadFailed);
         },
@@ -176,9 +169,7 @@ bool Registry::SetValue(int32_t mainKey, const QString& subKey, const QString& k
                       strings::RegistryWriteFailed);
                 break;
             }
-            default:
-                Check(-1, strings::RegistryTypeUnsupported);
-                break;
+            default: Check(-1, strings::RegistryTypeUnsupported); break;
             }
             Check(win32::RegCloseKey(hKey), strings::RegistryWriteFailed);
         },

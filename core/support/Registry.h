@@ -25,12 +25,12 @@ public:
     // mainKey: an open key or a root (HKEY_CURRENT_USER is 0x80000001, as a 32-bit value).
     // Text values come back as QString (at most 254 characters for type 1), types 3 and 4 as
     // a 32-bit integer; other types leave sValue as it was.
-    bool GetValue(int32_t mainKey, const QString& subKey, const QString& keyV, QVariant& sValue,
-                  int32_t& rlngErrNum, QString& rstrErrDescr);
+    bool GetValue(int32_t mainKey, const QString& subKey, const QString& keyV, QVariant& sValue, int32_t& rlngErrNum,
+                  QString& rstrErrDescr);
     // Creates the key when needed and writes the value: types 1 and 2 as text, 3 and 4 as the
     // value converted to a 32-bit integer.
-    bool SetValue(int32_t mainKey, const QString& subKey, const QString& keyV, int32_t lType,
-                  const QVariant& sValue, int32_t& rlngErrNum, QString& rstrErrDescr);
+    bool SetValue(int32_t mainKey, const QString& subKey, const QString& keyV, int32_t lType, const QVariant& sValue,
+                  int32_t& rlngErrNum, QString& rstrErrDescr);
     bool DeleteValue(int32_t mainKey, const QString& subKey, const QString& keyV, int32_t& rlngErrNum,
                      QString& rstrErrDescr);
     // Deletes the subkey keyV of subKey.

@@ -44,10 +44,8 @@ bool IsNumber(const QVariant& v)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
+    case QMetaType::Double: return true;
+    default: return false;
     }
 }
 
@@ -168,8 +166,8 @@ QString Utilities::GetStrAsc(const QString& s)
         int32_t code = bytes.isEmpty() ? 0 : static_cast<uint8_t>(bytes.at(0));
         if (bytes.size() >= 2)  // a double-byte character, as a signed 16-bit code
             code = static_cast<int16_t>((static_cast<uint8_t>(bytes.at(0)) << 8) | static_cast<uint8_t>(bytes.at(1)));
-        result += QLatin1Char('[') + QString::number(i + 1) + QLatin1Char(',') + QString::number(code)
-            + QStringLiteral("] ");
+        result +=
+            QLatin1Char('[') + QString::number(i + 1) + QLatin1Char(',') + QString::number(code) + QStringLiteral("] ");
     }
     return result;
 }
@@ -198,7 +196,8 @@ int32_t Utilities::GetListIndex(int32_t hwnd, float x, float y)
     const int64_t lParam = lx + ly * 65536;
     if (!std::in_range<int32_t>(lParam))
         vb::RaiseRuntime(vb::rt::Overflow);
-    return static_cast<int32_t>(win32::SendMessageA(hwnd, win32::LB_ITEMFROMPOINT, 0, static_cast<win32::LPARAM>(lParam)));
+    return static_cast<int32_t>(
+        win32::SendMessageA(hwnd, win32::LB_ITEMFROMPOINT, 0, static_cast<win32::LPARAM>(lParam)));
 }
 
 int32_t Utilities::VBHandle(const std::shared_ptr<vbide::VBE>& VBInstance)
@@ -275,20 +274,11 @@ QString Utilities::ReplaceSpecialChar(const QString& s)
             continue;
         }
         switch (c.unicode()) {
-        case u't':
-            result += vb::vbTab;
-            break;
-        case u'r':
-            result += vb::vbCr;
-            break;
-        case u'n':
-            result += vb::vbLf;
-            break;
-        case u'\\':
-            result += QLatin1Char('\\');
-            break;
-        default:
-            break;  // the backslash and this character both vanish
+        case u't': result += vb::vbTab; break;
+        case u'r': result += vb::vbCr; break;
+        case u'n': result += vb::vbLf; break;
+        case u'\\': result += QLatin1Char('\\'); break;
+        default: break;  // the backslash and this character both vanish
         }
         escape = false;
     }

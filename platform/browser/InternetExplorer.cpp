@@ -37,8 +37,8 @@ QUrl InternetExplorer::CheckAddress(const QString& url)
         Raise(hr::AccessDenied,
               QStringLiteral("Access is denied. Only web (http, https) and mail (mailto) addresses are opened: \"%1\"")
                   .arg(text));
-    bool valid = parsed.isValid()
-                 && (scheme == QLatin1String("mailto") ? !parsed.path().isEmpty() : !parsed.host().isEmpty());
+    bool valid =
+        parsed.isValid() && (scheme == QLatin1String("mailto") ? !parsed.path().isEmpty() : !parsed.host().isEmpty());
     if (!valid)
         Raise(hr::InvalidArg, QStringLiteral("The parameter is incorrect. \"%1\" is not a valid address").arg(text));
     return parsed;
@@ -57,8 +57,8 @@ void InternetExplorer::Open(const QUrl& url)
         return;
     }
     if (!QDesktopServices::openUrl(url))
-        Raise(hr::Fail, QStringLiteral("Unspecified error. No program could open \"%1\"")
-                            .arg(url.toString(QUrl::FullyEncoded)));
+        Raise(hr::Fail,
+              QStringLiteral("Unspecified error. No program could open \"%1\"").arg(url.toString(QUrl::FullyEncoded)));
 }
 
 void InternetExplorer::Navigate(const QString& url)

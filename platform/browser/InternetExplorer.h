@@ -22,10 +22,10 @@
 namespace browser {
 
 namespace hr {
-constexpr int32_t Fail = static_cast<int32_t>(0x80004005u);           // E_FAIL
-constexpr int32_t AccessDenied = static_cast<int32_t>(0x80070005u);   // E_ACCESSDENIED
-constexpr int32_t InvalidArg = static_cast<int32_t>(0x80070057u);     // E_INVALIDARG
-constexpr int32_t Disconnected = static_cast<int32_t>(0x80010108u);   // RPC_E_DISCONNECTED
+constexpr int32_t Fail = static_cast<int32_t>(0x80004005u);          // E_FAIL
+constexpr int32_t AccessDenied = static_cast<int32_t>(0x80070005u);  // E_ACCESSDENIED
+constexpr int32_t InvalidArg = static_cast<int32_t>(0x80070057u);    // E_INVALIDARG
+constexpr int32_t Disconnected = static_cast<int32_t>(0x80010108u);  // RPC_E_DISCONNECTED
 }  // namespace hr
 
 class InternetExplorer {

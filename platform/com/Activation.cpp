@@ -32,7 +32,7 @@ struct Library {
 
 struct State {
     std::recursive_mutex mutex;
-    QMap<QString, Library> libraries;  // by canonical path
+    QMap<QString, Library> libraries;                                          // by canonical path
     QHash<QString, std::function<std::shared_ptr<IDispatchLike>()>> builtins;  // by case-folded ProgID
 };
 

@@ -14,7 +14,7 @@ namespace com {
 
 QVariant CallByName(IDispatchLike* object, const QString& procName, CallType callType = VbMethod,
                     const QVariantList& args = {});
-QVariant CallByName(const std::shared_ptr<IDispatchLike>& object, const QString& procName,
-                    CallType callType = VbMethod, const QVariantList& args = {});
+QVariant CallByName(const std::shared_ptr<IDispatchLike>& object, const QString& procName, CallType callType = VbMethod,
+                    const QVariantList& args = {});
 
 }  // namespace com

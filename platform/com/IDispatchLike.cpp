@@ -39,11 +39,11 @@ void IDispatchLike::PublishMethod(const QString& name, Method fn)
 void IDispatchLike::PublishMethod(const QString& name, std::function<void()> fn)
 {
     PublishMethod(name, Method([name, fn = std::move(fn)](const QVariantList& args) {
-        if (!args.isEmpty())
-            RaiseWrongArguments(name);
-        fn();
-        return QVariant();
-    }));
+                      if (!args.isEmpty())
+                          RaiseWrongArguments(name);
+                      fn();
+                      return QVariant();
+                  }));
 }
 
 void IDispatchLike::PublishProperty(const QString& name, Getter get, Letter let)

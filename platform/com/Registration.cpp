@@ -52,8 +52,8 @@ QString ClsidFromProgId(const QString& progId)
 {
     if (progId.isEmpty() || progId.contains(u'\\'))
         return {};
-    return NormalizeGuid(Store().GetString(win32::HKEY_CLASSES_ROOT, progId + QStringLiteral("\\CLSID"), QString())
-                             .value_or(QString()));
+    return NormalizeGuid(
+        Store().GetString(win32::HKEY_CLASSES_ROOT, progId + QStringLiteral("\\CLSID"), QString()).value_or(QString()));
 }
 
 QString ProgIdFromClsid(const QString& clsid)
@@ -61,7 +61,8 @@ QString ProgIdFromClsid(const QString& clsid)
     const QString id = NormalizeGuid(clsid);
     if (id.isEmpty())
         return {};
-    return Store().GetString(win32::HKEY_CLASSES_ROOT, ClsidKey(id) + QStringLiteral("\\ProgID"), QString())
+    return Store()
+        .GetString(win32::HKEY_CLASSES_ROOT, ClsidKey(id) + QStringLiteral("\\ProgID"), QString())
         .value_or(QString());
 }
 
@@ -70,7 +71,8 @@ QString InprocServerOf(const QString& clsid)
     const QString id = NormalizeGuid(clsid);
     if (id.isEmpty())
         return {};
-    return Store().GetString(win32::HKEY_CLASSES_ROOT, ClsidKey(id) + QStringLiteral("\\InprocServer32"), QString())
+    return Store()
+        .GetString(win32::HKEY_CLASSES_ROOT, ClsidKey(id) + QStringLiteral("\\InprocServer32"), QString())
         .value_or(QString());
 }
 

@@ -45,8 +45,7 @@ private:
 };
 
 ServerModule::ServerModule(std::vector<ClassEntry> classes)
-    : m_classes(std::move(classes)),
-      m_live(std::make_shared<std::atomic<int>>(0)),
+    : m_classes(std::move(classes)), m_live(std::make_shared<std::atomic<int>>(0)),
       m_locks(std::make_shared<std::atomic<int>>(0))
 {
     for (auto& c : m_classes)
@@ -118,7 +117,8 @@ std::shared_ptr<IDispatchLike> ServerModule::CreateInstance(const QString& clsid
 {
     std::shared_ptr<IClassFactory> factory;
     if (GetClassObject(&clsidOrProgId, &factory) != S_OK)
-        vb::RaiseRuntime(vb::rt::CantCreateObject, QStringLiteral("class %1 is not in this library").arg(clsidOrProgId));
+        vb::RaiseRuntime(vb::rt::CantCreateObject,
+                         QStringLiteral("class %1 is not in this library").arg(clsidOrProgId));
     return factory->CreateInstance();
 }
 

@@ -52,8 +52,7 @@ class ObjectDeleter {
     };
 
 public:
-    explicit ObjectDeleter(std::shared_ptr<std::atomic<int>> live)
-        : m_token(std::make_shared<Token>(std::move(live)))
+    explicit ObjectDeleter(std::shared_ptr<std::atomic<int>> live) : m_token(std::make_shared<Token>(std::move(live)))
     {
     }
     void operator()(IDispatchLike* object) const { delete object; }
@@ -73,10 +72,9 @@ struct ClassEntry {
     template <class T>
     static ClassEntry Of(const QString& progId, const QString& clsid, const QString& description = {})
     {
-        return ClassEntry{progId, clsid, description.isEmpty() ? progId : description,
-                          [](const ObjectDeleter& deleter) {
-                              return std::shared_ptr<IDispatchLike>(new T(), deleter);
-                          }};
+        return ClassEntry{
+            progId, clsid, description.isEmpty() ? progId : description,
+            [](const ObjectDeleter& deleter) { return std::shared_ptr<IDispatchLike>(new T(), deleter); }};
     }
 };
 
@@ -125,21 +123,21 @@ private:
 // The four entry points of a library, with C linkage and visible from outside the library
 // (the library itself may hide everything else). `module` is an expression giving the
 // library's ServerModule.
-#define TROVEX_COM_SERVER_EXPORTS(module)                                                                  \
-    extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer()                     \
-    {                                                                                                      \
-        return (module).RegisterServer(reinterpret_cast<const void*>(&DllRegisterServer));                 \
-    }                                                                                                      \
-    extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer()                   \
-    {                                                                                                      \
-        return (module).UnregisterServer();                                                                \
-    }                                                                                                      \
-    extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(                      \
-        const QString* clsidOrProgId, std::shared_ptr<com::IClassFactory>* factory)                        \
-    {                                                                                                      \
-        return (module).GetClassObject(clsidOrProgId, factory);                                            \
-    }                                                                                                      \
-    extern "C" __attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow()                       \
-    {                                                                                                      \
-        return (module).CanUnloadNow();                                                                    \
+#define TROVEX_COM_SERVER_EXPORTS(module)                                                                              \
+    extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer()                                 \
+    {                                                                                                                  \
+        return (module).RegisterServer(reinterpret_cast<const void*>(&DllRegisterServer));                             \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer()                               \
+    {                                                                                                                  \
+        return (module).UnregisterServer();                                                                            \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(                                  \
+        const QString* clsidOrProgId, std::shared_ptr<com::IClassFactory>* factory)                                    \
+    {                                                                                                                  \
+        return (module).GetClassObject(clsidOrProgId, factory);                                                        \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow()                                   \
+    {                                                                                                                  \
+        return (module).CanUnloadNow();                                                                                \
     }

@@ -150,7 +150,8 @@ void ComboBox::SetText(const QString& text)
     if (!Editable()) {
         int i = Combo()->findText(text, Qt::MatchFixedString);
         if (i < 0)
-            throw Error(rt::PropertyReadOnly, QStringLiteral("ComboBox"), QStringLiteral("'Text' property is read-only"));
+            throw Error(rt::PropertyReadOnly, QStringLiteral("ComboBox"),
+                        QStringLiteral("'Text' property is read-only"));
         SetListIndex(static_cast<int16_t>(i));
         return;
     }
@@ -242,7 +243,8 @@ QString ComboBox::List(int16_t index) const
 void ComboBox::SetList(int16_t index, const QString& text)
 {
     if (index < 0 || index >= ListCount())
-        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"), QStringLiteral("Invalid property array index"));
+        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"),
+                    QStringLiteral("Invalid property array index"));
     Quietly([&] { Combo()->setItemText(index, text); });
 }
 
@@ -269,14 +271,16 @@ void ComboBox::SetListIndex(int16_t index)
 int32_t ComboBox::ItemData(int16_t index) const
 {
     if (index < 0 || index >= ListCount())
-        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"), QStringLiteral("Invalid property array index"));
+        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"),
+                    QStringLiteral("Invalid property array index"));
     return Combo()->itemData(index).toInt();
 }
 
 void ComboBox::SetItemData(int16_t index, int32_t data)
 {
     if (index < 0 || index >= ListCount())
-        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"), QStringLiteral("Invalid property array index"));
+        throw Error(rt::InvalidPropertyArrayIndex, QStringLiteral("ComboBox"),
+                    QStringLiteral("Invalid property array index"));
     Combo()->setItemData(index, data);
 }
 

@@ -32,7 +32,9 @@ const ControlClassRegistration registrationUnversioned(u"MSComDlg.CommonDialog"_
 
 }  // namespace
 
-CommonDialog::CommonDialog() : Control(nullptr, QString()) {}
+CommonDialog::CommonDialog() : Control(nullptr, QString())
+{
+}
 
 CommonDialog::~CommonDialog() = default;
 
@@ -85,8 +87,8 @@ void CommonDialog::ShowSave()
 void CommonDialog::Show(bool save)
 {
     int16_t chosenFilter = m_filterIndex;
-    const std::optional<QString> chosen = CommonDialogSeam::Active() ? AskSeam(save, chosenFilter)
-                                                                     : AskUser(save, chosenFilter);
+    const std::optional<QString> chosen =
+        CommonDialogSeam::Active() ? AskSeam(save, chosenFilter) : AskUser(save, chosenFilter);
     if (!chosen) {
         if (m_cancelError)
             RaiseRuntime(rt::CancelSelected);
@@ -123,8 +125,7 @@ std::optional<QString> CommonDialog::AskUser(bool save, int16_t& chosenFilter)
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowTitle(m_dialogTitle.isEmpty() ? (save ? u"Save As"_s : u"Open"_s) : m_dialogTitle);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save || !(m_flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
-                                                                  : QFileDialog::ExistingFile);
+    dialog->setFileMode(save || !(m_flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !(m_flags & cdlOFNOverwritePrompt))
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!filters.isEmpty()) {

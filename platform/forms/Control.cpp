@@ -544,7 +544,7 @@ void Control::HandleDrop(const QWidget& w, QDropEvent& event)
         effect |= vbDropEffectMove;
     QPointF p = TwipsAt(w, event.position());
     OLEDragDrop(data, effect, VbButtons(event.buttons()), VbShift(event.modifiers()), float(p.x()), float(p.y()));
-    event.setDropAction(effect & vbDropEffectMove ? Qt::MoveAction
+    event.setDropAction(effect & vbDropEffectMove   ? Qt::MoveAction
                         : effect & vbDropEffectCopy ? Qt::CopyAction
                                                     : Qt::IgnoreAction);
     event.accept();

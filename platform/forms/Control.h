@@ -135,8 +135,7 @@ public:
     void ZOrder(int16_t position = 0);  // 0 to the front, 1 to the back
 
     // --- events (besides the mouse, key and focus events of InputEvents) ---
-    Event<DataObject& /*Data*/, int32_t& /*Effect*/, int16_t /*Button*/, int16_t /*Shift*/, float /*X*/,
-          float /*Y*/>
+    Event<DataObject& /*Data*/, int32_t& /*Effect*/, int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/>
         OLEDragDrop;
 
 protected:

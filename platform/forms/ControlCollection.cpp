@@ -55,8 +55,8 @@ std::shared_ptr<Control> ControlCollection::Add(const QString& progId, const QSt
     return c;
 }
 
-void ControlCollection::Place(const std::shared_ptr<Control>& c, const QString& name, Control* container,
-                              int16_t index, bool dynamic)
+void ControlCollection::Place(const std::shared_ptr<Control>& c, const QString& name, Control* container, int16_t index,
+                              bool dynamic)
 {
     if (!c)
         RaiseRuntime(rt::ObjectNotSet);

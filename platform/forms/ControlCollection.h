@@ -45,7 +45,6 @@ struct ControlClassRegistration {
     }
 };
 
-
 class ControlCollection {
 public:
     explicit ControlCollection(FormBase& owner) : m_owner(owner) {}

@@ -40,7 +40,8 @@ QString DataObject::GetData(int16_t format) const
         return m_text;
     if (format == vbCFFiles && !m_files.isEmpty())
         return m_files.join(QStringLiteral("\r\n"));
-    throw Error(rt::FormatMismatch, QStringLiteral("DataObject"), QStringLiteral("Specified format doesn't match format of data"));
+    throw Error(rt::FormatMismatch, QStringLiteral("DataObject"),
+                QStringLiteral("Specified format doesn't match format of data"));
 }
 
 void DataObject::SetText(const QString& text)

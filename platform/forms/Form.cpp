@@ -34,7 +34,9 @@ bool FixedBorder(int16_t style)
 
 }  // namespace
 
-Form::Form(const QString& name) : FormBase(QStringLiteral("ThunderRT6FormDC")), m_name(name) {}
+Form::Form(const QString& name) : FormBase(QStringLiteral("ThunderRT6FormDC")), m_name(name)
+{
+}
 
 Form::~Form()
 {
@@ -255,8 +257,7 @@ void Form::SetHeight(int32_t twips)
     Move(Left(), Top(), Width(), twips);
 }
 
-void Form::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t> width,
-                std::optional<int32_t> height)
+void Form::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t> width, std::optional<int32_t> height)
 {
     if ((width && *width < 0) || (height && *height < 0))
         RaiseRuntime(rt::InvalidPropertyValue);

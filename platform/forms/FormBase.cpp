@@ -243,8 +243,7 @@ float FormBase::TextHeight(const QString& text)
     return float(LinesOf(text).size() * fm.height() * TwipsPerPixel);
 }
 
-void FormBase::PopupMenu(Menu& menu, int16_t flags, std::optional<float> x, std::optional<float> y,
-                         Menu* defaultItem)
+void FormBase::PopupMenu(Menu& menu, int16_t flags, std::optional<float> x, std::optional<float> y, Menu* defaultItem)
 {
     std::optional<QPoint> at;
     if (x || y) {

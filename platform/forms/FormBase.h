@@ -53,8 +53,7 @@ public:
     }
     // Element `index` of the control array `name`.
     template <class T, class... Args>
-    std::shared_ptr<T> AddElement(const QString& name, int16_t index, Control* container = nullptr,
-                                  Args&&... args)
+    std::shared_ptr<T> AddElement(const QString& name, int16_t index, Control* container = nullptr, Args&&... args)
     {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         Controls.Place(c, name, container, index, false);

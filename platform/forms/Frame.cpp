@@ -6,7 +6,8 @@
 
 namespace vb::forms {
 
-static const ControlClassRegistration registration(QStringLiteral("VB.Frame"), [] { return std::make_shared<Frame>(); });
+static const ControlClassRegistration registration(QStringLiteral("VB.Frame"),
+                                                   [] { return std::make_shared<Frame>(); });
 
 Frame::Frame() : Control(new QGroupBox, QStringLiteral("ThunderRT6Frame"))
 {

@@ -23,8 +23,7 @@ const ControlClassRegistration registrationUnversioned(u"MSComctlLib.ImageListCt
 
 }  // namespace
 
-ImageList::ImageList()
-    : Control(nullptr, QString()), m_images([this](const QPixmap& p) { return SizeFor(p); })
+ImageList::ImageList() : Control(nullptr, QString()), m_images([this](const QPixmap& p) { return SizeFor(p); })
 {
     m_images.Changed = [this] {
         auto listeners = m_listeners;

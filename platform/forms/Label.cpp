@@ -16,7 +16,8 @@
 
 namespace vb::forms {
 
-static const ControlClassRegistration registration(QStringLiteral("VB.Label"), [] { return std::make_shared<Label>(); });
+static const ControlClassRegistration registration(QStringLiteral("VB.Label"),
+                                                   [] { return std::make_shared<Label>(); });
 
 namespace {
 

@@ -24,8 +24,8 @@ std::shared_ptr<ListImage> ListImages::Add(std::optional<int32_t> index, const Q
     if (picture.isNull())
         RaiseRuntime(rt::InvalidPropertyValue, {}, u"ListImages"_s);
     const QSize size = m_sizeFor ? m_sizeFor(picture) : picture.size();
-    QPixmap scaled = picture.size() == size ? picture
-                                            : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap scaled =
+        picture.size() == size ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto image = std::make_shared<ListImage>(key, scaled);
     m_items.insert(index ? m_items.begin() + (*index - 1) : m_items.end(), image);
     Renumber();

@@ -93,7 +93,7 @@ void OptionButton::UpdateTabStops()
     std::vector<OptionButton*> group = Group();
     bool any = std::any_of(group.begin(), group.end(), [](OptionButton* o) { return o->Value(); });
     for (OptionButton* o : group)
-        o->Button()->setFocusPolicy(!o->TabStop() ? Qt::ClickFocus
+        o->Button()->setFocusPolicy(!o->TabStop()          ? Qt::ClickFocus
                                     : (!any || o->Value()) ? Qt::StrongFocus
                                                            : Qt::ClickFocus);
 }

@@ -32,8 +32,7 @@ const ControlClassRegistration registration(u"ODCboLst6TVX.OwnerDrawComboList"_s
 }  // namespace
 
 OwnerDrawComboList::OwnerDrawComboList()
-    : Control(new OwnerDrawListView(this), u"ListBox"_s),
-      m_view(static_cast<OwnerDrawListView*>(Widget()))
+    : Control(new OwnerDrawListView(this), u"ListBox"_s), m_view(static_cast<OwnerDrawListView*>(Widget()))
 {
     SetBackColor(vbWindowBackground);
     SetForeColor(vbWindowText);
@@ -272,14 +271,17 @@ void OwnerDrawComboList::Paint(QPainter& painter, const QRect& area)
     const bool focused = V().hasFocus();
     auto draw = [&](int32_t index, const QRect& r, bool selected, bool focus) {
         // A handler's error must not cross the paint event; it stays in Err.
-        if (!Try([&] { DrawItem(index, dc, selected, enabled, r.left(), r.top(), r.right() + 1, r.bottom() + 1, focus); }))
+        if (!Try([&] {
+                DrawItem(index, dc, selected, enabled, r.left(), r.top(), r.right() + 1, r.bottom() + 1, focus);
+            }))
             qWarning().noquote() << "DrawItem:" << Err().Description;
     };
     if (m_items.empty()) {
         if (focused)
             draw(-1, ItemRect(0), false, true);
     } else {
-        const int32_t last = std::min<int32_t>(ListCount() - 1, m_topIndex + V().viewport()->height() / m_itemHeight + 1);
+        const int32_t last =
+            std::min<int32_t>(ListCount() - 1, m_topIndex + V().viewport()->height() / m_itemHeight + 1);
         for (int32_t i = m_topIndex; i <= last && view; ++i) {
             const QRect r = ItemRect(i);
             if (!r.intersects(area))

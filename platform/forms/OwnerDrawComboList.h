@@ -28,7 +28,6 @@ class QPainter;
 
 namespace vb::forms {
 
-
 class OwnerDrawComboList : public Control, public win32::ListBoxWindow {
 public:
     OwnerDrawComboList();

@@ -4,7 +4,9 @@
 
 namespace vb::forms {
 
-OwnerDrawScrollBar::OwnerDrawScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+OwnerDrawScrollBar::OwnerDrawScrollBar(Qt::Orientation orientation) : QScrollBar(orientation)
+{
+}
 
 OwnerDrawScrollBar::Look OwnerDrawScrollBar::CurrentLook() const
 {

@@ -23,7 +23,8 @@ const ControlClassRegistration registrationUnversioned(u"MSComctlLib.ProgCtrl"_s
 
 }  // namespace
 
-ProgressBar::ProgressBar() : Control(new QProgressBar, u"ProgressBarWndClass"_s), m_bar(static_cast<QProgressBar*>(Widget()))
+ProgressBar::ProgressBar()
+    : Control(new QProgressBar, u"ProgressBarWndClass"_s), m_bar(static_cast<QProgressBar*>(Widget()))
 {
     m_bar->setRange(0, Steps);
     m_bar->setTextVisible(false);

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QProgressBar>
 
-
 namespace vb::forms {
 
 class ProgressBar : public Control {

@@ -49,10 +49,22 @@ QString FromDocumentText(QString s)
     return s;
 }
 
-bool IsBold(const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }
-bool IsItalic(const QTextCharFormat& f) { return f.fontItalic(); }
-bool IsUnderline(const QTextCharFormat& f) { return f.fontUnderline(); }
-bool IsStrikeOut(const QTextCharFormat& f) { return f.fontStrikeOut(); }
+bool IsBold(const QTextCharFormat& f)
+{
+    return f.fontWeight() >= QFont::Bold;
+}
+bool IsItalic(const QTextCharFormat& f)
+{
+    return f.fontItalic();
+}
+bool IsUnderline(const QTextCharFormat& f)
+{
+    return f.fontUnderline();
+}
+bool IsStrikeOut(const QTextCharFormat& f)
+{
+    return f.fontStrikeOut();
+}
 
 const ControlClassRegistration registration(u"RichText.RichTextCtrl.1"_s,
                                             [] { return std::make_shared<RichTextBox>(); });
@@ -62,8 +74,7 @@ const ControlClassRegistration registrationUnversioned(u"RichText.RichTextCtrl"_
 }  // namespace
 
 RichTextBox::RichTextBox()
-    : Control(new QTextEdit, u"RichTextWndClass"_s),
-      m_edit(static_cast<QTextEdit*>(Widget())),
+    : Control(new QTextEdit, u"RichTextWndClass"_s), m_edit(static_cast<QTextEdit*>(Widget())),
       m_context(std::make_unique<QObject>())
 {
     m_edit->setAcceptRichText(true);
@@ -392,7 +403,7 @@ void RichTextBox::SetLocked(bool locked)
     m_locked = locked;
     E().setReadOnly(locked);
     E().setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                           : Qt::TextEditorInteraction);
+                                       : Qt::TextEditorInteraction);
 }
 
 void RichTextBox::SetScrollBars(int16_t scrollBars)

@@ -22,9 +22,7 @@ const ControlClassRegistration registrationUnversioned(u"TabDlg.SSTab"_s, [] { r
 }  // namespace
 
 SSTab::SSTab()
-    : Control(new QWidget, u"SSTabCtlWndClass"_s),
-      m_bar(new QTabBar(Widget())),
-      m_frame(new QFrame(Widget())),
+    : Control(new QWidget, u"SSTabCtlWndClass"_s), m_bar(new QTabBar(Widget())), m_frame(new QFrame(Widget())),
       m_context(std::make_unique<QObject>())
 {
     m_bar->setExpanding(false);

@@ -22,8 +22,7 @@ const ControlClassRegistration registrationUnversioned(u"MSComctlLib.Slider"_s,
 }  // namespace
 
 Slider::Slider()
-    : Control(new QSlider(Qt::Horizontal), u"SliderWndClass"_s),
-      m_slider(static_cast<QSlider*>(Widget())),
+    : Control(new QSlider(Qt::Horizontal), u"SliderWndClass"_s), m_slider(static_cast<QSlider*>(Widget())),
       m_context(std::make_unique<QObject>())
 {
     m_slider->setRange(m_min, m_max);
@@ -188,8 +187,7 @@ void Slider::ShowTip()
     option.sliderPosition = S().sliderPosition();
     option.sliderValue = S().value();
     option.tickPosition = S().tickPosition();
-    const QRect handle =
-        S().style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_slider);
+    const QRect handle = S().style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_slider);
     const QPoint at = S().orientation() == Qt::Horizontal ? handle.bottomLeft() : handle.topRight();
     QToolTip::showText(S().mapToGlobal(at), m_text, m_slider);
 }

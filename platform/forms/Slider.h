@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-
 namespace vb::forms {
 
 class Slider : public Control {

@@ -7,7 +7,8 @@
 
 namespace vb::forms {
 
-static const ControlClassRegistration registration(QStringLiteral("VB.Timer"), [] { return std::make_shared<Timer>(); });
+static const ControlClassRegistration registration(QStringLiteral("VB.Timer"),
+                                                   [] { return std::make_shared<Timer>(); });
 
 Timer::Timer() : Control(nullptr, QString()), m_timer(std::make_unique<QTimer>())
 {

@@ -5,7 +5,9 @@
 
 namespace vb::forms {
 
-UserDocument::UserDocument(const QString& name) : FormBase(QStringLiteral("ThunderRT6UserDocument")), m_name(name) {}
+UserDocument::UserDocument(const QString& name) : FormBase(QStringLiteral("ThunderRT6UserDocument")), m_name(name)
+{
+}
 
 UserDocument::~UserDocument() = default;
 

@@ -39,12 +39,8 @@ QString BarText(const QString& caption)
 }  // namespace
 
 vbalDTabControl::vbalDTabControl()
-    : Control(new QWidget, u"DTabControl"_s),
-      m_tabs(*this),
-      m_bar(new DTabBarWidget(Widget())),
-      m_client(new QFrame(Widget())),
-      m_clientObject(m_client.data()),
-      m_context(std::make_unique<QObject>())
+    : Control(new QWidget, u"DTabControl"_s), m_tabs(*this), m_bar(new DTabBarWidget(Widget())),
+      m_client(new QFrame(Widget())), m_clientObject(m_client.data()), m_context(std::make_unique<QObject>())
 {
     m_bar->setExpanding(false);
     m_bar->setElideMode(Qt::ElideNone);

@@ -16,16 +16,16 @@ struct ComponentFile {
     struct MemberAttribute {
         QString procName;  // the procedure it follows; empty for a variable
         vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-        QString anchor;    // for a variable: the text of the line it follows
-        QString text;      // the whole line
+        QString anchor;            // for a variable: the text of the line it follows
+        QString text;              // the whole line
         qsizetype afterLine = -1;  // the line of code (0-based) it followed when read
         QByteArray bytes;          // its bytes as read when they are no text of the code page
     };
 
-    QString path;                // the file, absolute
-    QByteArray header;           // the bytes before the code (VERSION, BEGIN...END, Attribute), as read
+    QString path;       // the file, absolute
+    QByteArray header;  // the bytes before the code (VERSION, BEGIN...END, Attribute), as read
     QString lineBreak = QStringLiteral("\r\n");
-    bool endsWithBreak = true;   // whether the last line of code ends with a line break
+    bool endsWithBreak = true;  // whether the last line of code ends with a line break
     std::vector<MemberAttribute> memberAttributes;
     // Lines of code whose bytes are no text of the code page (read with '?' in place of such
     // bytes): their text, their bytes as read and their line (0-based), in the order of the

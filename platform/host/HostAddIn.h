@@ -9,9 +9,7 @@ class HostAddins;
 class HostAddIn : public vbide::AddIn, public std::enable_shared_from_this<HostAddIn> {
 public:
     HostAddIn(std::weak_ptr<HostAddins> collection, QString progId, QString description, QString guid)
-        : m_collection(std::move(collection)),
-          m_progId(std::move(progId)),
-          m_description(std::move(description)),
+        : m_collection(std::move(collection)), m_progId(std::move(progId)), m_description(std::move(description)),
           m_guid(std::move(guid))
     {
     }

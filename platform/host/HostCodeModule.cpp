@@ -55,7 +55,8 @@ std::shared_ptr<vbide::CodePane> HostCodeModule::CodePane()
 {
     // The module of a component that left its project has no window to show any more.
     if (m_component.expired())
-        RaiseHostError(vb::rt::InvalidProcedureCall, QStringLiteral("CodePane: the module's component has been removed"));
+        RaiseHostError(vb::rt::InvalidProcedureCall,
+                       QStringLiteral("CodePane: the module's component has been removed"));
     return Pane();
 }
 
@@ -80,12 +81,10 @@ void HostCodeModule::CheckLine(int32_t line, const char* what) const
 {
     const auto n = static_cast<int32_t>(m_lines.size());
     if (line < 1 || line > n)
-        RaiseHostError(vb::rt::SubscriptOutOfRange,
-                       n == 0 ? QStringLiteral("%1: line %2 does not exist, the module has no lines").arg(what).arg(line)
-                              : QStringLiteral("%1: line %2 is outside the module's lines 1 to %3")
-                                    .arg(what)
-                                    .arg(line)
-                                    .arg(n));
+        RaiseHostError(
+            vb::rt::SubscriptOutOfRange,
+            n == 0 ? QStringLiteral("%1: line %2 does not exist, the module has no lines").arg(what).arg(line)
+                   : QStringLiteral("%1: line %2 is outside the module's lines 1 to %3").arg(what).arg(line).arg(n));
 }
 
 QString HostCodeModule::Lines(int32_t startLine, int32_t count)
@@ -97,7 +96,8 @@ QString HostCodeModule::Lines(int32_t startLine, int32_t count)
     if (count == 0)
         return QString();
     CheckLine(startLine, "Lines");
-    const auto last = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startLine) + count - 1, CountOfLines()));
+    const auto last =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startLine) + count - 1, CountOfLines()));
     if (last == startLine)
         return m_lines[static_cast<size_t>(startLine - 1)].text;
     // The whole code is read for every search: it is kept, and handed out without a copy.
@@ -107,7 +107,8 @@ QString HostCodeModule::Lines(int32_t startLine, int32_t count)
         if (startLine == 1 && last == CountOfLines())
             return m_joined;
         const qsizetype from = m_lineStarts[static_cast<size_t>(startLine - 1)];
-        const qsizetype to = m_lineStarts[static_cast<size_t>(last - 1)] + m_lines[static_cast<size_t>(last - 1)].text.size();
+        const qsizetype to =
+            m_lineStarts[static_cast<size_t>(last - 1)] + m_lines[static_cast<size_t>(last - 1)].text.size();
         return m_joined.mid(from, to - from);
     }
     return JoinLines(startLine, last);
@@ -222,7 +223,8 @@ bool HostCodeModule::Find(const QString& target, int32_t& startLine, int32_t& st
                           int32_t& endColumn, bool wholeWord, bool matchCase, bool patternSearch)
 {
     if (startLine < 1)
-        RaiseHostError(vb::rt::SubscriptOutOfRange, QStringLiteral("Find: the start line %1 is below 1").arg(startLine));
+        RaiseHostError(vb::rt::SubscriptOutOfRange,
+                       QStringLiteral("Find: the start line %1 is below 1").arg(startLine));
     const auto n = static_cast<int32_t>(m_lines.size());
     if (target.isEmpty() || startLine > n)
         return false;
@@ -298,7 +300,8 @@ bool HostCodeModule::FindInText(qsizetype len, int32_t& startLine, int32_t& star
         // The characters around a line hold no word character: a line break bounds a word as
         // the line's own ends do.
         if (!wholeWord || WordBounded(text, i, i + len)) {
-            const auto at = std::upper_bound(m_lineStarts.begin() + (startLine - 1), m_lineStarts.begin() + lastLine, i);
+            const auto at =
+                std::upper_bound(m_lineStarts.begin() + (startLine - 1), m_lineStarts.begin() + lastLine, i);
             const auto l = static_cast<int32_t>(at - m_lineStarts.begin());
             const CodeLine& line = m_lines[static_cast<size_t>(l - 1)];
             const qsizetype start = i - m_lineStarts[static_cast<size_t>(l - 1)];
@@ -315,16 +318,18 @@ bool HostCodeModule::FindInText(qsizetype len, int32_t& startLine, int32_t& star
 void HostCodeModule::DeleteLines(int32_t startLine, int32_t count)
 {
     if (count < 0)
-        RaiseHostError(vb::rt::InvalidProcedureCall, QStringLiteral("DeleteLines: the count %1 is negative").arg(count));
+        RaiseHostError(vb::rt::InvalidProcedureCall,
+                       QStringLiteral("DeleteLines: the count %1 is negative").arg(count));
     CheckLine(startLine, "DeleteLines");
     if (count == 0)
         return;
     const int64_t last = static_cast<int64_t>(startLine) + count - 1;
     if (last > CountOfLines())
-        RaiseHostError(vb::rt::SubscriptOutOfRange, QStringLiteral("DeleteLines: lines %1 to %2 run past the module's %3 lines")
-                                                        .arg(startLine)
-                                                        .arg(last)
-                                                        .arg(CountOfLines()));
+        RaiseHostError(vb::rt::SubscriptOutOfRange,
+                       QStringLiteral("DeleteLines: lines %1 to %2 run past the module's %3 lines")
+                           .arg(startLine)
+                           .arg(last)
+                           .arg(CountOfLines()));
     m_lines.erase(m_lines.begin() + (startLine - 1), m_lines.begin() + static_cast<qsizetype>(last));
     Changed(startLine, count, 0);
 }

@@ -60,9 +60,9 @@ private:
     const ProcedureTable::Procedure& NamedProc(const QString& procName, vbide::vbext_ProcKind kind);
     void CheckLine(int32_t line, const char* what) const;
     void Changed(int32_t line, int32_t deleted, int32_t inserted);
-    bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype len, qsizetype from,
-                    qsizetype limit, bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern,
-                    qsizetype& matchStart, qsizetype& matchEnd) const;
+    bool FindInLine(const CodeLine& line, const QStringMatcher& matcher, qsizetype len, qsizetype from, qsizetype limit,
+                    bool mustPassFrom, bool wholeWord, const WildcardPattern* pattern, qsizetype& matchStart,
+                    qsizetype& matchEnd) const;
     bool FindInText(qsizetype len, int32_t& startLine, int32_t& startColumn, int32_t& endLine, int32_t& endColumn,
                     int32_t lastLine, bool toLineEnd, bool wholeWord);
     // Lines first .. last (1-based, inclusive, within the module) joined by CR LF.

@@ -68,14 +68,16 @@ void HostCodePane::SetSelection(int32_t startLine, int32_t startColumn, int32_t 
     const int32_t n = std::max(module->CountOfLines(), 1);
     auto checkLine = [&](int32_t line) {
         if (line < 1 || line > n)
-            RaiseHostError(vb::rt::InvalidProcedureCall,
-                           QStringLiteral("SetSelection: line %1 is outside the module's lines 1 to %2").arg(line).arg(n));
+            RaiseHostError(
+                vb::rt::InvalidProcedureCall,
+                QStringLiteral("SetSelection: line %1 is outside the module's lines 1 to %2").arg(line).arg(n));
     };
     checkLine(startLine);
     checkLine(endLine);
     if (startColumn < 1 || endColumn < 1)
-        RaiseHostError(vb::rt::InvalidProcedureCall,
-                       QStringLiteral("SetSelection: the columns %1 and %2 must be 1 or more").arg(startColumn).arg(endColumn));
+        RaiseHostError(
+            vb::rt::InvalidProcedureCall,
+            QStringLiteral("SetSelection: the columns %1 and %2 must be 1 or more").arg(startColumn).arg(endColumn));
     if (endLine < startLine || (endLine == startLine && endColumn < startColumn)) {
         std::swap(startLine, endLine);
         std::swap(startColumn, endColumn);

@@ -29,8 +29,9 @@ std::shared_ptr<vbide::CommandBarControl> HostCommandBarControls::Add(vbide::Mso
         RaiseHostError(vb::rt::InvalidProcedureCall,
                        QStringLiteral("control type %1 cannot be added; only buttons (1) can").arg(type));
     if (before < 0 || before > Count() + 1)
-        RaiseHostError(vb::rt::InvalidProcedureCall,
-                       QStringLiteral("a control cannot go before position %1 (the bar has %2)").arg(before).arg(Count()));
+        RaiseHostError(
+            vb::rt::InvalidProcedureCall,
+            QStringLiteral("a control cannot go before position %1 (the bar has %2)").arg(before).arg(Count()));
     auto control = std::make_shared<HostCommandBarControl>(m_vbe, weak_from_this(), type, temporary);
     if (before == 0 || before == Count() + 1)
         m_list.push_back(control);

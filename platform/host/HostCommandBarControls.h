@@ -22,8 +22,8 @@ public:
 
     int32_t Count() override;
     std::shared_ptr<vbide::CommandBarControl> Item(int32_t index) override;
-    std::shared_ptr<vbide::CommandBarControl> Add(vbide::MsoControlType type = vbide::msoControlButton, int32_t before = 0,
-                                                  bool temporary = false) override;
+    std::shared_ptr<vbide::CommandBarControl> Add(vbide::MsoControlType type = vbide::msoControlButton,
+                                                  int32_t before = 0, bool temporary = false) override;
     std::shared_ptr<vbide::CommandBar> Parent() override;
 
     const std::vector<std::shared_ptr<HostCommandBarControl>>& List() const { return m_list; }

@@ -16,8 +16,8 @@ HostVBComponent::HostVBComponent(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostV
 }
 
 std::shared_ptr<HostVBComponent> HostVBComponent::Create(std::weak_ptr<HostVBE> vbe,
-                                                         std::weak_ptr<HostVBComponents> collection, const QString& name,
-                                                         vbide::vbext_ComponentType type)
+                                                         std::weak_ptr<HostVBComponents> collection,
+                                                         const QString& name, vbide::vbext_ComponentType type)
 {
     std::shared_ptr<HostVBComponent> c(new HostVBComponent(vbe, std::move(collection), name, type));
     if (type != vbide::vbext_ct_ResFile && type != vbide::vbext_ct_RelatedDocument)

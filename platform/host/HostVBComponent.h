@@ -13,8 +13,9 @@ class HostVBE;
 // One component of a project.
 class HostVBComponent : public vbide::VBComponent, public std::enable_shared_from_this<HostVBComponent> {
 public:
-    static std::shared_ptr<HostVBComponent> Create(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostVBComponents> collection,
-                                                   const QString& name, vbide::vbext_ComponentType type);
+    static std::shared_ptr<HostVBComponent> Create(std::weak_ptr<HostVBE> vbe,
+                                                   std::weak_ptr<HostVBComponents> collection, const QString& name,
+                                                   vbide::vbext_ComponentType type);
 
     QString Name() override;
     void SetName(const QString& name) override;

@@ -20,7 +20,9 @@
 
 namespace host {
 
-HostVBE::HostVBE(HostFlavour flavour) : m_flavour(flavour) {}
+HostVBE::HostVBE(HostFlavour flavour) : m_flavour(flavour)
+{
+}
 
 HostVBE::~HostVBE() = default;
 
@@ -137,7 +139,8 @@ std::shared_ptr<vbide::Addins> HostVBE::Addins()
 
 std::shared_ptr<HostVBProject> HostVBE::AddProject(const QString& name)
 {
-    auto project = HostVBProject::Create(weak_from_this(), m_projects, name.isEmpty() ? DefaultProjectName(m_flavour) : name);
+    auto project =
+        HostVBProject::Create(weak_from_this(), m_projects, name.isEmpty() ? DefaultProjectName(m_flavour) : name);
     m_projects->Append(project);
     ProjectsChanged();
     return project;

@@ -29,12 +29,12 @@ class HostWindow;
 class HostWindows;
 
 enum class WindowChange {
-    Opened,    // a code window opened, a tool window was created
-    Closed,    // a code window closed
+    Opened,  // a code window opened, a tool window was created
+    Closed,  // a code window closed
     Caption,
     Visible,
     State,
-    Focus,     // the window took the keyboard focus
+    Focus,  // the window took the keyboard focus
 };
 
 enum class ControlChange {
@@ -89,7 +89,8 @@ public:
     std::shared_ptr<HostWindow> FocusedWindow() const { return m_focused.lock(); }
 
     // What views follow.
-    vb::Event<std::shared_ptr<HostCodeModule>, int32_t, int32_t, int32_t> LinesChanged;  // module, line, deleted, inserted
+    vb::Event<std::shared_ptr<HostCodeModule>, int32_t, int32_t, int32_t>
+        LinesChanged;  // module, line, deleted, inserted
     vb::Event<std::shared_ptr<HostCodePane>> SelectionChanged;
     vb::Event<std::shared_ptr<HostCodePane>> TopLineChanged;
     vb::Event<std::shared_ptr<HostCodePane>> ActiveCodePaneChanged;  // nothing when none is left

@@ -16,8 +16,8 @@ HostVBProject::HostVBProject(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostVBPro
 {
 }
 
-std::shared_ptr<HostVBProject> HostVBProject::Create(std::weak_ptr<HostVBE> vbe, std::weak_ptr<HostVBProjects> collection,
-                                                     const QString& name)
+std::shared_ptr<HostVBProject> HostVBProject::Create(std::weak_ptr<HostVBE> vbe,
+                                                     std::weak_ptr<HostVBProjects> collection, const QString& name)
 {
     std::shared_ptr<HostVBProject> p(new HostVBProject(std::move(vbe), std::move(collection), name));
     p->m_components = std::make_shared<HostVBComponents>(p);

@@ -16,8 +16,9 @@ public:
     int32_t Count() override;
     std::shared_ptr<vbide::Window> Item(int32_t index) override;
     std::shared_ptr<vbide::Window> Item(const QString& caption) override;
-    std::shared_ptr<vbide::Window> CreateToolWindow(const std::shared_ptr<vbide::AddIn>& addInInst, const QString& progId,
-                                                    const QString& caption, const QString& guidPosition,
+    std::shared_ptr<vbide::Window> CreateToolWindow(const std::shared_ptr<vbide::AddIn>& addInInst,
+                                                    const QString& progId, const QString& caption,
+                                                    const QString& guidPosition,
                                                     std::shared_ptr<void>& docObj) override;
     std::shared_ptr<vbide::VBE> VBE() override;
 

@@ -43,10 +43,10 @@ bool PlainTextSearch::ChoicesOf(char16_t c, Qt::CaseSensitivity cs, Choices& out
     const char16_t folded = QChar::toCaseFolded(c);
     const auto& table = Foldings();
     using Folding = std::pair<char16_t, char16_t>;
-    const auto first = std::lower_bound(table.begin(), table.end(), folded,
-                                        [](const Folding& f, char16_t v) { return f.first < v; });
-    const auto last = std::upper_bound(first, table.end(), folded,
-                                       [](char16_t v, const Folding& f) { return v < f.first; });
+    const auto first =
+        std::lower_bound(table.begin(), table.end(), folded, [](const Folding& f, char16_t v) { return f.first < v; });
+    const auto last =
+        std::upper_bound(first, table.end(), folded, [](char16_t v, const Folding& f) { return v < f.first; });
     const auto n = static_cast<size_t>(last - first);
     if (n == 0 || n > out.units.size())
         return false;

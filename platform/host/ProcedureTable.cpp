@@ -110,10 +110,10 @@ void ProcedureTable::Build(const std::vector<CodeLine>& lines)
     m_procedures.clear();
     m_declarationLines = 0;
     const int32_t n = static_cast<int32_t>(lines.size());
-    int32_t lastCode = 0;          // last statement line seen outside a procedure
-    int32_t lastNonBlank = 0;      // for a module without procedures
+    int32_t lastCode = 0;      // last statement line seen outside a procedure
+    int32_t lastNonBlank = 0;  // for a module without procedures
     bool inside = false;
-    int32_t prevEnd = 0;           // last line of the previous procedure
+    int32_t prevEnd = 0;  // last line of the previous procedure
     QString statement;
     for (int32_t first = 1; first <= n;) {
         // One statement: the line and the lines it continues into.

@@ -41,8 +41,7 @@ vbide::vbext_ComponentType FormType(const QByteArray& header)
     const QByteArray lower = header.toLower();
     if (lower.contains("begin vb.mdiform"))
         return vbide::vbext_ct_VBMDIForm;
-    static const QRegularExpression userForm(QStringLiteral("^\\s*begin\\s+\\{"),
-                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression userForm(QStringLiteral("^\\s*begin\\s+\\{"), QRegularExpression::MultilineOption);
     if (userForm.match(QString::fromLatin1(lower)).hasMatch())
         return vbide::vbext_ct_MSForm;
     return vbide::vbext_ct_VBForm;
@@ -123,9 +122,9 @@ QString MemberFile(const QString& path, const ProjectEntry& e, bool named, QStri
     if (named) {
         const qsizetype semi = file.indexOf(u';');
         if (semi < 0)
-            BadFormat(path, QStringLiteral("line %1: \"%2=%3\" lacks the \"Name; file\" form")
-                                .arg(e.line)
-                                .arg(e.key, e.value));
+            BadFormat(
+                path,
+                QStringLiteral("line %1: \"%2=%3\" lacks the \"Name; file\" form").arg(e.line).arg(e.key, e.value));
         name = file.left(semi).trimmed();
         file = file.mid(semi + 1).trimmed();
     }
@@ -134,7 +133,6 @@ QString MemberFile(const QString& path, const ProjectEntry& e, bool named, QStri
         BadFormat(path, QStringLiteral("line %1 names no file").arg(e.line));
     return file;
 }
-
 
 // A module file as read: its bytes and their line break.
 struct ModuleBytes {
@@ -300,7 +298,6 @@ QStringList TakeOutMemberAttributes(const CodeLines& code, ComponentFile& cf)
     return kept;
 }
 
-
 // The code's text in the code page. A line read from bytes that are no text gets those
 // bytes back: where it still stands, or, moved by edits, where the first line of its text
 // that stands elsewhere now is.
@@ -351,7 +348,8 @@ std::vector<Statement> StatementsOf(const std::vector<CodeLine>& lines, bool par
         }
         Statement st{i, j, false, {}, vbide::vbext_pk_Proc};
         if (parseHeaders)
-            st.header = !ProcedureTable::IsBlankOrComment(statement) && ProcedureTable::ParseHeader(statement, st.name, st.kind);
+            st.header = !ProcedureTable::IsBlankOrComment(statement) &&
+                        ProcedureTable::ParseHeader(statement, st.name, st.kind);
         statements.push_back(std::move(st));
         i = j;
     }
@@ -393,7 +391,6 @@ std::vector<std::vector<size_t>> PlaceMemberAttributes(const ComponentFile& cf, 
     }
     return after;
 }
-
 
 // The project file's lines as they are now: the entries of components no longer in the
 // project go (`keep` false), renamed modules and a renamed project get their new names.
@@ -552,9 +549,9 @@ std::shared_ptr<HostVBComponent> ProjectFiles::LoadMember(const std::shared_ptr<
         return LoadComponent(project, resolved, type, name);
     // A resource file or a related document: no code, only the file.
     if (!QFileInfo::exists(resolved))
-        RaiseHostError(vb::rt::FileNotFound, QStringLiteral("'%1', named in '%2'")
-                                                 .arg(QDir::toNativeSeparators(resolved),
-                                                      QDir::toNativeSeparators(projectPath)));
+        RaiseHostError(vb::rt::FileNotFound,
+                       QStringLiteral("'%1', named in '%2'")
+                           .arg(QDir::toNativeSeparators(resolved), QDir::toNativeSeparators(projectPath)));
     auto component = project->AddComponent(QFileInfo(resolved).fileName(), type);
     ComponentFile cf;
     cf.path = resolved;
@@ -573,9 +570,8 @@ std::shared_ptr<HostVBProject> ProjectFiles::LoadFolder(const std::shared_ptr<Ho
     auto project = HostVBProject::Create(vbe, vbe->Projects(), QFileInfo(dir.absolutePath()).fileName());
     project->SetFileName(dir.absolutePath());
     QStringList files = dir.entryList(QDir::Files);
-    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(files.begin(), files.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString& f : files) {
         const QString ext = QFileInfo(f).suffix().toLower();
         vbide::vbext_ComponentType type;
@@ -703,8 +699,9 @@ void ProjectFiles::WriteAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        RaiseHostError(vb::rt::PathFileAccessError,
-                       QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        RaiseHostError(
+            vb::rt::PathFileAccessError,
+            QStringLiteral("'%1' cannot be written: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     // The bytes are buffered: a full disk shows only when they are flushed, and a commit after
     // a failed flush would put the cut file in the place of the old one.
     if (f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {

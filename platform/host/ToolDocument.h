@@ -21,7 +21,6 @@ struct ToolDocument {
 // Makes the document of class `progId` for the add-in `addIn`, through that add-in's class
 // factory. The IDE program wires this to the COM activation of the platform; an empty object
 // means the class cannot be created.
-using DocumentFactory =
-    std::function<ToolDocument(const std::shared_ptr<vbide::AddIn>& addIn, const QString& progId)>;
+using DocumentFactory = std::function<ToolDocument(const std::shared_ptr<vbide::AddIn>& addIn, const QString& progId)>;
 
 }  // namespace host

@@ -74,9 +74,9 @@ bool WildcardPattern::ReadList(const QString& pattern, qsizetype& i, Token& t) c
         }
     }
     if (!closed)
-        throw vb::Error(vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
-                        QStringLiteral("Invalid pattern string: \"%1\" opens a list with [ and never closes it")
-                            .arg(pattern));
+        throw vb::Error(
+            vb::rt::InvalidPatternString, QStringLiteral("VBIDE"),
+            QStringLiteral("Invalid pattern string: \"%1\" opens a list with [ and never closes it").arg(pattern));
     i = j;
     if (t.ranges.empty() && !t.negated)
         return false;

@@ -24,8 +24,8 @@ public:
     // The leftmost match in text[from, limit), and of those starting there the longest, in
     // one pass over the text. With `wholeWord` no word character may touch the match; with
     // `passFrom` an empty match at `from` does not count.
-    bool Search(QStringView text, qsizetype from, qsizetype limit, bool wholeWord, bool passFrom,
-                qsizetype& matchStart, qsizetype& matchEnd) const;
+    bool Search(QStringView text, qsizetype from, qsizetype limit, bool wholeWord, bool passFrom, qsizetype& matchStart,
+                qsizetype& matchEnd) const;
     // The first character a match must start with, or a null QChar when it can start with
     // more than one.
     QChar FirstLiteral() const;

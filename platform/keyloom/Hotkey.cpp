@@ -17,12 +17,8 @@ void CheckKey(int32_t keyCode, int32_t shift)
 
 Hotkey::Hotkey(const QString& description, com::IDispatchLike* object, std::weak_ptr<com::IDispatchLike> weakObject,
                bool weak, const QString& methodName, int32_t keyCode, int32_t shift, std::function<void()> changed)
-    : m_description(description),
-      m_object(object),
-      m_weakObject(std::move(weakObject)),
-      m_weak(weak),
-      m_methodName(methodName),
-      m_changed(std::move(changed))
+    : m_description(description), m_object(object), m_weakObject(std::move(weakObject)), m_weak(weak),
+      m_methodName(methodName), m_changed(std::move(changed))
 {
     CheckKey(keyCode, shift);
     m_keyCode = m_defaultKeyCode = keyCode;

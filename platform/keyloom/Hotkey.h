@@ -26,7 +26,10 @@ public:
     QString DefaultKeyText() const override;
     QString KeyName() const override { return m_methodName; }
 
-    bool Matches(int32_t keyCode, int32_t shift) const { return m_keyCode != 0 && m_keyCode == keyCode && m_shift == shift; }
+    bool Matches(int32_t keyCode, int32_t shift) const
+    {
+        return m_keyCode != 0 && m_keyCode == keyCode && m_shift == shift;
+    }
     // Calls the method by name on the object; raises 91 when the object is gone.
     void Run();
 

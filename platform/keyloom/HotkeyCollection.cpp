@@ -35,8 +35,7 @@ std::shared_ptr<IHotkey> HotkeyCollection::Add(const QString& Description,
 {
     if (!Object)
         vb::RaiseRuntime(vb::rt::ObjectNotSet);
-    return Insert(std::make_shared<Hotkey>(Description, nullptr, Object, true, MethodName, KeyCode, Shift,
-                                           Notifier()));
+    return Insert(std::make_shared<Hotkey>(Description, nullptr, Object, true, MethodName, KeyCode, Shift, Notifier()));
 }
 
 std::shared_ptr<IHotkey> HotkeyCollection::Item(int32_t Index) const

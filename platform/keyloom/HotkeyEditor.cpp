@@ -68,7 +68,7 @@ private:
 namespace {
 
 const vb::forms::ControlClassRegistration kRegistration(QStringLiteral("Keyloom.HotkeyEditor"),
-                                                         [] { return std::make_shared<HotkeyEditor>(); });
+                                                        [] { return std::make_shared<HotkeyEditor>(); });
 
 }  // namespace
 

@@ -68,7 +68,8 @@ private:
 namespace {
 
 const bool kRegistered = [] {
-    com::RegisterBuiltinClass(QStringLiteral("Keyloom.HotkeyManager"), [] { return std::make_shared<HotkeyManager>(); });
+    com::RegisterBuiltinClass(QStringLiteral("Keyloom.HotkeyManager"),
+                              [] { return std::make_shared<HotkeyManager>(); });
     return true;
 }();
 
@@ -92,7 +93,8 @@ void HotkeyManager::Start()
         return;
     auto* app = QCoreApplication::instance();
     if (!app)
-        vb::RaiseRuntime(vb::rt::InvalidProcedureCall, QStringLiteral("no application to watch"), QStringLiteral("Keyloom"));
+        vb::RaiseRuntime(vb::rt::InvalidProcedureCall, QStringLiteral("no application to watch"),
+                         QStringLiteral("Keyloom"));
     m_watcher = new Watcher(this);
     app->installEventFilter(m_watcher);
     m_started = true;
@@ -195,7 +197,8 @@ bool HotkeyManager::Process(int32_t keyCode, int32_t shift)
                            vb::RuntimeErrorText(vb::rt::InternalError) + QStringLiteral(": ") +
                                QString::fromLocal8Bit(e.what())));
         } catch (...) {
-            fail(vb::Error(vb::rt::InternalError, QStringLiteral("Keyloom"), vb::RuntimeErrorText(vb::rt::InternalError)));
+            fail(vb::Error(vb::rt::InternalError, QStringLiteral("Keyloom"),
+                           vb::RuntimeErrorText(vb::rt::InternalError)));
         }
         return false;
     };

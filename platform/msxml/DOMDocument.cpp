@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-
 namespace msxml {
 
 namespace {
@@ -81,9 +80,13 @@ std::shared_ptr<DOMDocument> DOMDocument::Create()
     return doc;
 }
 
-DOMDocument::DOMDocument() : IXMLDOMNode(std::make_shared<DocData>(), nullptr) {}
+DOMDocument::DOMDocument() : IXMLDOMNode(std::make_shared<DocData>(), nullptr)
+{
+}
 
-DOMDocument::DOMDocument(std::shared_ptr<DocData> data) : IXMLDOMNode(std::move(data), nullptr) {}
+DOMDocument::DOMDocument(std::shared_ptr<DocData> data) : IXMLDOMNode(std::move(data), nullptr)
+{
+}
 
 void DOMDocument::Claim()
 {
@@ -172,7 +175,9 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
             m_data->parseError.linepos = sink.Column();
             m_data->parseError.srcText = LineOf(sourceText, sink.Line());
             m_data->parseError.filepos =
-                sink.Line() > 0 ? static_cast<int32_t>(LineStart(sourceText, sink.Line()) + std::max(0, sink.Column() - 1)) : 0;
+                sink.Line() > 0
+                    ? static_cast<int32_t>(LineStart(sourceText, sink.Line()) + std::max(0, sink.Column() - 1))
+                    : 0;
         }
     }
     if (!parsed) {

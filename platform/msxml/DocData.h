@@ -26,10 +26,10 @@ struct DocData {
     DocData(const DocData&) = delete;
     DocData& operator=(const DocData&) = delete;
 
-    xmlDocPtr doc = nullptr;      // the current document (never null)
-    bool hasDeclaration = false;  // the loaded text began with an XML declaration
+    xmlDocPtr doc = nullptr;           // the current document (never null)
+    bool hasDeclaration = false;       // the loaded text began with an XML declaration
     std::weak_ptr<DOMDocument> owner;  // the document object, while one exists
-    IXMLDOMParseError parseError;       // of the last load or loadXML
+    IXMLDOMParseError parseError;      // of the last load or loadXML
     bool preserveWhiteSpace = false;
 
     // Node objects alive per libxml2 node.

@@ -9,7 +9,9 @@
 
 namespace msxml {
 
-IXMLDOMElement::IXMLDOMElement(std::shared_ptr<DocData> data, xmlNodePtr node) : IXMLDOMNode(std::move(data), node) {}
+IXMLDOMElement::IXMLDOMElement(std::shared_ptr<DocData> data, xmlNodePtr node) : IXMLDOMNode(std::move(data), node)
+{
+}
 
 QString IXMLDOMElement::tagName() const
 {

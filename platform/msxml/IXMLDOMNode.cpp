@@ -53,23 +53,17 @@ QString IXMLDOMNode::nodeName() const
     xmlNodePtr n = Handle();
     switch (n->type) {
     case XML_DOCUMENT_NODE:
-    case XML_HTML_DOCUMENT_NODE:
-        return QStringLiteral("#document");
-    case XML_TEXT_NODE:
-        return QStringLiteral("#text");
-    case XML_CDATA_SECTION_NODE:
-        return QStringLiteral("#cdata-section");
-    case XML_COMMENT_NODE:
-        return QStringLiteral("#comment");
-    case XML_DOCUMENT_FRAG_NODE:
-        return QStringLiteral("#document-fragment");
+    case XML_HTML_DOCUMENT_NODE: return QStringLiteral("#document");
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_FRAG_NODE: return QStringLiteral("#document-fragment");
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
         if (n->ns && n->ns->prefix)
             return FromXml(n->ns->prefix) + u':' + FromXml(n->name);
         return FromXml(n->name);
-    default:
-        return FromXml(n->name);
+    default: return FromXml(n->name);
     }
 }
 
@@ -178,8 +172,7 @@ std::shared_ptr<IXMLDOMNode> IXMLDOMNode::appendChild(const std::shared_ptr<IXML
         if (root && root != c)
             Raise(hr::Fail, QStringLiteral("Only one top level element is allowed in an XML document."));
     }
-    if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE &&
-        parent->type != XML_DOCUMENT_FRAG_NODE)
+    if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE && parent->type != XML_DOCUMENT_FRAG_NODE)
         Raise(hr::Fail, QStringLiteral("A node of type '%1' cannot have children.").arg(nodeName()));
 
     if (c->parent) {

@@ -38,7 +38,7 @@ namespace hr {
 constexpr int32_t Fail = static_cast<int32_t>(0x80004005);          // E_FAIL
 constexpr int32_t AccessDenied = static_cast<int32_t>(0x80070005);  // E_ACCESSDENIED
 constexpr int32_t PathNotFound = static_cast<int32_t>(0x80070003);
-constexpr int32_t InvalidArg = static_cast<int32_t>(0x80070057);    // E_INVALIDARG
+constexpr int32_t InvalidArg = static_cast<int32_t>(0x80070057);  // E_INVALIDARG
 }  // namespace hr
 
 class IXMLDOMNode : public std::enable_shared_from_this<IXMLDOMNode> {

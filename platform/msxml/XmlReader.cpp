@@ -91,8 +91,7 @@ int OptionsFor(const QByteArray& bytes, const char*& encoding, bool preserveWhit
     // for UTF-8 only copies the text through that converter piece by piece. The declaration
     // is ignored all the same; only a text whose first bytes hold a NUL, which the parser
     // would take for UTF-16 or UCS-4, keeps the converter.
-    if (encoding && qstricmp(encoding, "UTF-8") == 0 && bytes.size() >= 4 &&
-        !bytes.left(4).contains('\0'))
+    if (encoding && qstricmp(encoding, "UTF-8") == 0 && bytes.size() >= 4 && !bytes.left(4).contains('\0'))
         encoding = nullptr;
     return options;
 }
@@ -125,7 +124,8 @@ bool CheckXml(const QByteArray& bytes, const char* encoding, bool preserveWhiteS
     xmlParserCtxtPtr ctxt = CheckingParsers().Take(kept);
     if (!ctxt)
         vb::RaiseRuntime(vb::rt::OutOfMemory);
-    xmlDocPtr none = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+    xmlDocPtr none =
+        xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options);
     // A well-formed document has its root element. The declarations of a document type only
     // a tree takes in: such a text counts as not checked.
     const bool wellFormed = ctxt->wellFormed && !ctxt->intSubName && !none;

@@ -28,10 +28,8 @@ bool IsNumber(const QVariant& v)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -57,18 +55,14 @@ QString Dictionary::Normalize(const QVariant& key) const
         QString s = key.toString();
         return QStringLiteral("s:") + (m_compareMode == BinaryCompare ? s : s.toCaseFolded());
     }
-    case QMetaType::Bool:
-        return key.toBool() ? QStringLiteral("b:1") : QStringLiteral("b:0");
-    case QMetaType::QDateTime:
-        return QStringLiteral("d:") + key.toDateTime().toString(Qt::ISODateWithMs);
-    case QMetaType::QDate:
-        return QStringLiteral("d:") + key.toDate().startOfDay().toString(Qt::ISODateWithMs);
+    case QMetaType::Bool: return key.toBool() ? QStringLiteral("b:1") : QStringLiteral("b:0");
+    case QMetaType::QDateTime: return QStringLiteral("d:") + key.toDateTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QDate: return QStringLiteral("d:") + key.toDate().startOfDay().toString(Qt::ISODateWithMs);
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
         // An array is no key.
         vb::RaiseRuntime(vb::rt::TypeMismatch);
-    default:
-        return QStringLiteral("x:") + QString::fromLatin1(key.metaType().name()) + u':' + key.toString();
+    default: return QStringLiteral("x:") + QString::fromLatin1(key.metaType().name()) + u':' + key.toString();
     }
 }
 

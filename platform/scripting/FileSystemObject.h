@@ -35,8 +35,8 @@ public:
     QString GetExtensionName(const QString& path) const;
     QString GetParentFolderName(const QString& path) const;
 
-    std::shared_ptr<TextStream> OpenTextFile(const QString& fileName, int32_t ioMode = ForReading,
-                                             bool create = false, int32_t format = TristateFalse) const;
+    std::shared_ptr<TextStream> OpenTextFile(const QString& fileName, int32_t ioMode = ForReading, bool create = false,
+                                             int32_t format = TristateFalse) const;
     std::shared_ptr<TextStream> CreateTextFile(const QString& fileName, bool overwrite = true,
                                                bool unicode = false) const;
     void DeleteFile(const QString& fileSpec) const;

@@ -19,8 +19,7 @@ public:
 
     template <class T>
     explicit ObjectRef(std::shared_ptr<T> object)
-        : m_object(std::const_pointer_cast<void>(std::static_pointer_cast<const void>(object))),
-          m_type(&typeid(T)),
+        : m_object(std::const_pointer_cast<void>(std::static_pointer_cast<const void>(object))), m_type(&typeid(T)),
           m_throw(&ThrowAs<T>)
     {
     }
@@ -74,4 +73,3 @@ inline bool IsObject(const QVariant& v)
 }
 
 }  // namespace scripting
-

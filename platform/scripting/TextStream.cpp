@@ -27,13 +27,14 @@ QString Decode(const QByteArray& bytes, bool unicode)
     if (!unicode)
         return win32::FromAnsi(bytes);
     qsizetype start = 0;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         start = 2;
     QString out;
     out.reserve((bytes.size() - start) / 2);
     for (qsizetype i = start; i + 1 < bytes.size(); i += 2)
         out.append(QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8))));
+                                               (static_cast<unsigned char>(bytes[i + 1]) << 8))));
     return out;
 }
 

@@ -15,9 +15,8 @@ class AddinInstance {
 public:
     virtual ~AddinInstance() = default;
     // `application` is the host's IDE object; `addInInst` the host's entry of this add-in.
-    virtual void AddinInstance_OnConnection(const std::shared_ptr<HostObject>& application,
-                                            ext_ConnectMode connectMode, const std::shared_ptr<AddIn>& addInInst,
-                                            QVariantList& custom) = 0;
+    virtual void AddinInstance_OnConnection(const std::shared_ptr<HostObject>& application, ext_ConnectMode connectMode,
+                                            const std::shared_ptr<AddIn>& addInInst, QVariantList& custom) = 0;
     virtual void AddinInstance_OnDisconnection(ext_DisconnectMode removeMode, QVariantList& custom) = 0;
 };
 

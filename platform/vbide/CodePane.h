@@ -16,8 +16,7 @@ public:
     virtual std::shared_ptr<vbide::Window> Window() = 0;
     // The selection: its start and its end (the column just after the last selected
     // character); an empty selection is the caret.
-    virtual void GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
-                              int32_t& endColumn) = 0;
+    virtual void GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine, int32_t& endColumn) = 0;
     virtual void SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine, int32_t endColumn) = 0;
     // Opens the code window, brings it to the front and makes it the active code pane.
     virtual void Show() = 0;

@@ -58,8 +58,7 @@ inline AppObject App()
 
 }  // namespace vb
 
-#define VB_APP_VERSION(major, minor, revision)                                                      \
-    namespace {                                                                                   \
-    const ::vb::detail::AppVersionRegistrar vbAppVersionRegistrar_{&::vb::ModuleAnchor, (major), \
-                                                                   (minor), (revision)};         \
+#define VB_APP_VERSION(major, minor, revision)                                                                         \
+    namespace {                                                                                                        \
+    const ::vb::detail::AppVersionRegistrar vbAppVersionRegistrar_{&::vb::ModuleAnchor, (major), (minor), (revision)}; \
     }

@@ -460,8 +460,8 @@ bool RegionalFormsReadBack(const QLocale& locale)
 {
     static QMutex mutex;
     static QHash<QString, bool> known;
-    const QString key = locale.name() + u'|' + locale.dateFormat(QLocale::ShortFormat) + u'|' +
-                        locale.timeFormat(QLocale::LongFormat);
+    const QString key =
+        locale.name() + u'|' + locale.dateFormat(QLocale::ShortFormat) + u'|' + locale.timeFormat(QLocale::LongFormat);
     {
         QMutexLocker lock(&mutex);
         auto it = known.constFind(key);
@@ -469,8 +469,8 @@ bool RegionalFormsReadBack(const QLocale& locale)
             return *it;
     }
     bool ok = true;
-    for (const QDateTime& probe : {QDateTime(QDate(2026, 12, 26), QTime(15, 4, 5)),
-                                   QDateTime(QDate(2003, 1, 2), QTime(7, 8, 9))}) {
+    for (const QDateTime& probe :
+         {QDateTime(QDate(2026, 12, 26), QTime(15, 4, 5)), QDateTime(QDate(2003, 1, 2), QTime(7, 8, 9))}) {
         const QString text = locale.toString(probe.date(), ShortDateFormat(locale)) + u' ' +
                              locale.toString(probe.time(), LongTimeFormat(locale));
         QDateTime back;
@@ -489,12 +489,12 @@ QString CStr(const QDateTime& date)
     const QDateTime d = Valid(date);
     const QLocale locale;
     const bool regional = RegionalFormsReadBack(locale);
-    const QString time = regional ? locale.toString(d.time(), LongTimeFormat(locale))
-                                  : d.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString time =
+        regional ? locale.toString(d.time(), LongTimeFormat(locale)) : d.time().toString(QStringLiteral("HH:mm:ss"));
     if (d.date() == ZeroDay())
         return time;
-    const QString day = regional ? locale.toString(d.date(), ShortDateFormat(locale))
-                                 : d.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day =
+        regional ? locale.toString(d.date(), ShortDateFormat(locale)) : d.date().toString(QStringLiteral("yyyy-MM-dd"));
     if (d.time().msecsSinceStartOfDay() == 0)
         return day;
     return day + u' ' + time;
@@ -548,8 +548,8 @@ QString WithoutMeridiem(const QString& text, const QLocale& locale, Meridiem& me
         QString text;
         bool pm;
     };
-    QList<Mark> marks{{locale.pmText(), true}, {locale.amText(), false}, {QStringLiteral("PM"), true},
-                      {QStringLiteral("AM"), false}};
+    QList<Mark> marks{
+        {locale.pmText(), true}, {locale.amText(), false}, {QStringLiteral("PM"), true}, {QStringLiteral("AM"), false}};
     std::stable_sort(marks.begin(), marks.end(),
                      [](const Mark& a, const Mark& b) { return a.text.size() > b.text.size(); });
     for (const Mark& mark : marks) {
@@ -623,9 +623,9 @@ bool ReadDate(const QString& s, QDateTime& result)
         AddWithLenient(dateFormats, f);
 
     QStringList timeFormats;
-    for (const QString& f : {LongTimeFormat(regional), CleanFormat(regional.timeFormat(QLocale::ShortFormat)),
-                             QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"), QStringLiteral("h:mm:ss AP"),
-                             QStringLiteral("h:mm AP")})
+    for (const QString& f :
+         {LongTimeFormat(regional), CleanFormat(regional.timeFormat(QLocale::ShortFormat)), QStringLiteral("H:mm:ss"),
+          QStringLiteral("H:mm"), QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")})
         AddWithLenient(timeFormats, f);
 
     auto accept = [&result](const QDateTime& dt, bool twoDigitYear) {

@@ -62,7 +62,8 @@ private:
     {
         QObject::disconnect(m_connection);
         m_dispatcher = dispatcher;
-        m_connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [this] { ++m_passes; });
+        m_connection =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [this] { ++m_passes; });
         m_own = m_passes - 1;  // nothing known of the passes before
     }
 

@@ -3,11 +3,8 @@
 namespace vb {
 
 Error::Error(int32_t number, QString source, QString description, QString helpFile, int32_t helpContext)
-    : m_number(number),
-      m_source(std::move(source)),
-      m_description(std::move(description)),
-      m_helpFile(std::move(helpFile)),
-      m_helpContext(helpContext),
+    : m_number(number), m_source(std::move(source)), m_description(std::move(description)),
+      m_helpFile(std::move(helpFile)), m_helpContext(helpContext),
       m_what(QStringLiteral("Error %1: %2").arg(number).arg(m_description).toStdString())
 {
 }
@@ -79,11 +76,10 @@ void ErrObject::Clear()
     LastDllError = 0;
 }
 
-void ErrObject::Raise(int32_t number, const QString& source, const QString& description,
-                      const QString& helpFile, int32_t helpContext)
+void ErrObject::Raise(int32_t number, const QString& source, const QString& description, const QString& helpFile,
+                      int32_t helpContext)
 {
-    throw Error(number, source, description.isEmpty() ? RuntimeErrorText(number) : description, helpFile,
-                helpContext);
+    throw Error(number, source, description.isEmpty() ? RuntimeErrorText(number) : description, helpFile, helpContext);
 }
 
 void ErrObject::Set(const Error& e)

@@ -15,8 +15,7 @@ namespace vb {
 // A raised error. Thrown by Err().Raise and by every runtime check of the stand-ins.
 class Error : public std::exception {
 public:
-    Error(int32_t number, QString source, QString description, QString helpFile = {},
-          int32_t helpContext = 0);
+    Error(int32_t number, QString source, QString description, QString helpFile = {}, int32_t helpContext = 0);
 
     int32_t Number() const { return m_number; }
     const QString& Source() const { return m_source; }

@@ -89,7 +89,7 @@ public:
     void Raise(Args... args) const
     {
         if (m_state->slots.empty())
-            return;  // nobody listens: nothing to keep alive or to copy
+            return;            // nobody listens: nothing to keep alive or to copy
         auto state = m_state;  // keeps the slots alive if the publisher dies in a handler
         auto snapshot = state->slots;
         for (auto& s : snapshot)

@@ -24,7 +24,8 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 {
     if (appName.isEmpty() || section.isEmpty() || key.isEmpty())
         return defaultValue;
-    auto value = win32::RegistryStore::Instance().GetString(win32::HKEY_CURRENT_USER, SectionPath(appName, section), key);
+    auto value =
+        win32::RegistryStore::Instance().GetString(win32::HKEY_CURRENT_USER, SectionPath(appName, section), key);
     return value ? *value : defaultValue;
 }
 
@@ -32,7 +33,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 {
     RequireNames({&appName, &section, &key});
     if (!win32::RegistryStore::Instance().SetString(win32::HKEY_CURRENT_USER, SectionPath(appName, section), key,
-                                                     setting))
+                                                    setting))
         RaiseRuntime(rt::InvalidProcedureCall);
 }
 

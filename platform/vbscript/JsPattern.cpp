@@ -10,10 +10,8 @@ const char16_t* const kDigit = u"[0-9]";
 const char16_t* const kNotDigit = u"[^0-9]";
 const char16_t* const kSpace = u"[\\t\\n\\x0B\\f\\r ]";
 const char16_t* const kNotSpace = u"[^\\t\\n\\x0B\\f\\r ]";
-const char16_t* const kBoundary =
-    u"(?:(?<=[A-Za-z0-9_])(?![A-Za-z0-9_])|(?<![A-Za-z0-9_])(?=[A-Za-z0-9_]))";
-const char16_t* const kNotBoundary =
-    u"(?:(?<=[A-Za-z0-9_])(?=[A-Za-z0-9_])|(?<![A-Za-z0-9_])(?![A-Za-z0-9_]))";
+const char16_t* const kBoundary = u"(?:(?<=[A-Za-z0-9_])(?![A-Za-z0-9_])|(?<![A-Za-z0-9_])(?=[A-Za-z0-9_]))";
+const char16_t* const kNotBoundary = u"(?:(?<=[A-Za-z0-9_])(?=[A-Za-z0-9_])|(?<![A-Za-z0-9_])(?![A-Za-z0-9_]))";
 
 // The same sets as members of a character class.
 const char16_t* const kInWord = u"A-Za-z0-9_";

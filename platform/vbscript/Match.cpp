@@ -4,7 +4,9 @@
 
 namespace vbscript {
 
-Match::Match(std::shared_ptr<const MatchList> list, int32_t index) : m_list(std::move(list)), m_index(index) {}
+Match::Match(std::shared_ptr<const MatchList> list, int32_t index) : m_list(std::move(list)), m_index(index)
+{
+}
 
 int32_t Match::FirstIndex() const
 {

@@ -5,7 +5,9 @@
 
 namespace vbscript {
 
-MatchCollection::MatchCollection(std::shared_ptr<const MatchList> list) : m_list(std::move(list)) {}
+MatchCollection::MatchCollection(std::shared_ptr<const MatchList> list) : m_list(std::move(list))
+{
+}
 
 int32_t MatchCollection::Count() const
 {

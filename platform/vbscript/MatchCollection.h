@@ -30,10 +30,21 @@ public:
         using pointer = void;
         using reference = Match;
 
-        const_iterator(std::shared_ptr<const MatchList> list, int32_t index) : m_list(std::move(list)), m_index(index) {}
+        const_iterator(std::shared_ptr<const MatchList> list, int32_t index) : m_list(std::move(list)), m_index(index)
+        {
+        }
         Match operator*() const { return Match(m_list, m_index); }
-        const_iterator& operator++() { ++m_index; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++m_index; return old; }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++m_index;
+            return old;
+        }
         bool operator==(const const_iterator& o) const { return m_index == o.m_index && m_list == o.m_list; }
         bool operator!=(const const_iterator& o) const { return !(*this == o); }
 

@@ -11,8 +11,8 @@ namespace vbscript {
 
 struct MatchList {
     QString subject;
-    int32_t groups = 0;               // capturing groups of the pattern
-    std::vector<int32_t> offsets;     // per match: groups + 1 pairs (start, end); -1 when unset
+    int32_t groups = 0;            // capturing groups of the pattern
+    std::vector<int32_t> offsets;  // per match: groups + 1 pairs (start, end); -1 when unset
 
     int32_t Stride() const { return 2 * (groups + 1); }
     int32_t Count() const { return static_cast<int32_t>(offsets.size()) / Stride(); }

@@ -106,8 +106,8 @@ RegExp::Engine& RegExp::Compiled()
         auto e = std::make_unique<Engine>();
         // PCRE2_UCP gives Unicode case folding; the translated pattern keeps \w, \d, \s
         // and \b to ASCII, as JavaScript has them.
-        uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                           PCRE2_NEVER_UTF | PCRE2_NEVER_BACKSLASH_C | PCRE2_UCP;
+        uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_NEVER_UTF |
+                           PCRE2_NEVER_BACKSLASH_C | PCRE2_UCP;
         if (m_ignoreCase)
             options |= PCRE2_CASELESS;
         options |= m_multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
@@ -125,10 +125,10 @@ RegExp::Engine& RegExp::Compiled()
         pcre2_compile_context_free(cc);
 
         if (!e->code) {
-            e->error = QStringLiteral("Syntax error in regular expression: %1 at position %2 of the pattern")
-                           .arg(Pcre2Message(errorCode))
-                           .arg(static_cast<qulonglong>(
-                                    translated.OriginalPosition(static_cast<qsizetype>(errorOffset)) + 1));
+            e->error =
+                QStringLiteral("Syntax error in regular expression: %1 at position %2 of the pattern")
+                    .arg(Pcre2Message(errorCode))
+                    .arg(static_cast<qulonglong>(translated.OriginalPosition(static_cast<qsizetype>(errorOffset)) + 1));
         } else {
             uint32_t captures = 0;
             pcre2_pattern_info(e->code, PCRE2_INFO_CAPTURECOUNT, &captures);
@@ -163,10 +163,8 @@ bool RegExp::Find(Engine& e, const QString& subject, int32_t start)
     case PCRE2_ERROR_DEPTHLIMIT:
     case PCRE2_ERROR_HEAPLIMIT:
     case PCRE2_ERROR_JIT_STACKLIMIT:
-    case PCRE2_ERROR_NOMEMORY:
-        vb::RaiseRuntime(vb::rt::OutOfStackSpace, Pcre2Message(rc), kSource);
-    default:
-        vb::RaiseRuntime(vb::rt::InternalError, Pcre2Message(rc), kSource);
+    case PCRE2_ERROR_NOMEMORY: vb::RaiseRuntime(vb::rt::OutOfStackSpace, Pcre2Message(rc), kSource);
+    default: vb::RaiseRuntime(vb::rt::InternalError, Pcre2Message(rc), kSource);
     }
 }
 
@@ -290,23 +288,15 @@ QString RegExp::Replace(const QString& sourceString, const QString& replaceStrin
             append(src.mid(copied, mStart - copied));
         for (const Token& t : tokens) {
             switch (t.kind) {
-            case Token::Literal:
-                append(rep.mid(t.from, t.length));
-                break;
+            case Token::Literal: append(rep.mid(t.from, t.length)); break;
             case Token::Group:
                 if (ov[2 * t.from] != PCRE2_UNSET)
                     append(src.mid(static_cast<qsizetype>(ov[2 * t.from]),
-                                  static_cast<qsizetype>(ov[2 * t.from + 1] - ov[2 * t.from])));
+                                   static_cast<qsizetype>(ov[2 * t.from + 1] - ov[2 * t.from])));
                 break;
-            case Token::Whole:
-                append(src.mid(mStart, mEnd - mStart));
-                break;
-            case Token::Before:
-                append(src.left(mStart));
-                break;
-            case Token::After:
-                append(src.mid(mEnd));
-                break;
+            case Token::Whole: append(src.mid(mStart, mEnd - mStart)); break;
+            case Token::Before: append(src.left(mStart)); break;
+            case Token::After: append(src.mid(mEnd)); break;
             }
         }
         copied = std::max(copied, mEnd);

@@ -5,8 +5,7 @@
 
 namespace vbscript {
 
-SubMatches::SubMatches(std::shared_ptr<const MatchList> list, int32_t match)
-    : m_list(std::move(list)), m_match(match)
+SubMatches::SubMatches(std::shared_ptr<const MatchList> list, int32_t match) : m_list(std::move(list)), m_match(match)
 {
 }
 

@@ -22,8 +22,7 @@ unsigned FromEnvironment()
         return cp;
     // Follow the user's locale the way Windows picks the ANSI code page of a language.
     switch (QLocale().language()) {
-    case QLocale::Chinese:
-        return QLocale().script() == QLocale::TraditionalChineseScript ? 950 : 936;
+    case QLocale::Chinese: return QLocale().script() == QLocale::TraditionalChineseScript ? 950 : 936;
     case QLocale::Japanese: return 932;
     case QLocale::Korean: return 949;
     case QLocale::Russian:

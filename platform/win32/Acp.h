@@ -10,7 +10,7 @@ unsigned GetACP();
 // For tests: switch the code page of this process (0 goes back to the environment's).
 void SetACPForTesting(unsigned codePage);
 
-QByteArray ToAnsi(const QString& text);     // unmappable characters become '?'
+QByteArray ToAnsi(const QString& text);  // unmappable characters become '?'
 QString FromAnsi(const QByteArray& bytes);
 // Bytes that one UTF-16 unit takes in the ANSI code page (1 or 2; a surrogate half counts
 // as the character it belongs to would, split over its two units so the pair sums right).

@@ -136,8 +136,8 @@ void EnsureStock()
         objects.emplace(kStockBase + index, o);
     }
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
-                      DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT}) {
+    for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
+                      SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT}) {
         GdiObject o;
         o.kind = Kind::Font;
         const bool isFixed = index == OEM_FIXED_FONT || index == ANSI_FIXED_FONT || index == SYSTEM_FIXED_FONT;
@@ -248,8 +248,8 @@ bool WantsCjkFace(const QString& face, BYTE charSet)
     for (QChar c : face)
         if (c.unicode() >= 0x2E80)
             return true;
-    static const QStringList known = {"SimSun", "NSimSun", "SimHei", "Microsoft YaHei", "MingLiU",
-                                      "PMingLiU", "MS Gothic", "MS Mincho", "Gulim", "Batang"};
+    static const QStringList known = {"SimSun",   "NSimSun",   "SimHei",    "Microsoft YaHei", "MingLiU",
+                                      "PMingLiU", "MS Gothic", "MS Mincho", "Gulim",           "Batang"};
     return known.contains(face, Qt::CaseInsensitive);
 }
 

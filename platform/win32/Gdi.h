@@ -21,9 +21,18 @@ constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 QColor ColorFromColorref(COLORREF c);
 COLORREF ColorrefFromColor(const QColor& c);
@@ -146,17 +155,17 @@ struct DRAWITEMSTRUCT {
 };
 
 // Device contexts.
-HDC CreateDCForPainter(QPainter* painter);   // draws through `painter`, which must stay active
+HDC CreateDCForPainter(QPainter* painter);    // draws through `painter`, which must stay active
 HDC CreateDCForDevice(QPaintDevice* device);  // begins a painter of its own on `device`
-HDC CreateCompatibleDC(HDC hdc);  // a memory context for measuring (0: of the screen)
+HDC CreateCompatibleDC(HDC hdc);              // a memory context for measuring (0: of the screen)
 BOOL DeleteDC(HDC hdc);
 int ReleaseDC(HWND h, HDC hdc);  // releases a context of either kind; 1 when it existed
-QPainter* PainterOf(HDC hdc);   // nullptr when not a context
+QPainter* PainterOf(HDC hdc);    // nullptr when not a context
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  // the previous object of that kind, 0 on failure
 constexpr UINT OBJ_BRUSH = 2;
 constexpr UINT OBJ_FONT = 6;
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);  // the selected brush or font
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);    // the selected brush or font
 COLORREF SetTextColor(HDC hdc, COLORREF color);  // previous colour, CLR_INVALID on failure
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);

@@ -68,9 +68,9 @@ struct Line {
     enum Kind { Other, Section, Entry };
     QByteArray raw;
     Kind kind = Other;
-    QString name;       // section or key name, blanks removed
-    QByteArray key;     // an entry's key as written (before '=')
-    QByteArray value;   // an entry's value as written (after '=')
+    QString name;      // section or key name, blanks removed
+    QByteArray key;    // an entry's key as written (before '=')
+    QByteArray value;  // an entry's value as written (after '=')
 };
 
 Line Parse(const QByteArray& raw)

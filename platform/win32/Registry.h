@@ -33,13 +33,13 @@ constexpr REGSAM STANDARD_RIGHTS_WRITE = READ_CONTROL;
 constexpr REGSAM STANDARD_RIGHTS_ALL = 0x001F0000;
 constexpr REGSAM STANDARD_RIGHTS_REQUIRED = 0x000F0000;
 constexpr REGSAM MAXIMUM_ALLOWED = 0x02000000;
-constexpr REGSAM KEY_READ = (STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY)
-                            & ~SYNCHRONIZE;  // 0x20019
+constexpr REGSAM KEY_READ =
+    (STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE;         // 0x20019
 constexpr REGSAM KEY_WRITE = (STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & ~SYNCHRONIZE;  // 0x20006
 constexpr REGSAM KEY_EXECUTE = KEY_READ;
-constexpr REGSAM KEY_ALL_ACCESS = (STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
-                                   | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK)
-                                  & ~SYNCHRONIZE;  // 0xF003F
+constexpr REGSAM KEY_ALL_ACCESS = (STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
+                                   KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK) &
+                                  ~SYNCHRONIZE;  // 0xF003F
 
 // Options and dispositions of RegCreateKeyExA.
 constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
@@ -54,9 +54,8 @@ struct SECURITY_ATTRIBUTES;  // accepted and ignored
 LONG RegOpenKeyExA(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult);
 // Opens `lpSubKey` below `hKey`, creating every missing key on its path. Creating needs
 // KEY_CREATE_SUB_KEY on `hKey`; `lpdwDisposition` tells whether the key was new.
-LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpClass, DWORD dwOptions,
-                     REGSAM samDesired, const SECURITY_ATTRIBUTES* lpSecurityAttributes, HKEY* phkResult,
-                     DWORD* lpdwDisposition);
+LONG RegCreateKeyExA(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpClass, DWORD dwOptions, REGSAM samDesired,
+                     const SECURITY_ATTRIBUTES* lpSecurityAttributes, HKEY* phkResult, DWORD* lpdwDisposition);
 // The type and data of a value (a null or empty name is the key's default value). Without
 // `lpData` only the type and the size in bytes are answered. A text's size counts its NUL.
 // A buffer smaller than the data answers ERROR_MORE_DATA with the needed size in *lpcbData.
@@ -64,8 +63,7 @@ LONG RegQueryValueExA(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWO
                       DWORD* lpcbData);
 // Writes a value; REG_SZ and REG_EXPAND_SZ data is ANSI text, read up to its first NUL or
 // `cbData` bytes. Needs KEY_SET_VALUE.
-LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData);
+LONG RegSetValueExA(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 LONG RegDeleteValueA(HKEY hKey, const char* lpValueName);
 // Deletes the subkey and its values; ERROR_ACCESS_DENIED when it has subkeys of its own.
 LONG RegDeleteKeyA(HKEY hKey, const char* lpSubKey);
@@ -76,8 +74,8 @@ LONG RegDeleteTreeA(HKEY hKey, const char* lpSubKey);
 LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved, char* lpClass,
                    DWORD* lpcchClass, FILETIME* lpftLastWriteTime);
 // The dwIndex-th value in the order of first writing, with the size rules of RegQueryValueExA.
-LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName, DWORD* lpReserved,
-                   DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName, DWORD* lpReserved, DWORD* lpType,
+                   BYTE* lpData, DWORD* lpcbData);
 LONG RegCloseKey(HKEY hKey);
 
 // For tests: the number of key handles open now (roots excluded).

@@ -686,8 +686,7 @@ std::optional<QString> RegistryStore::GetString(HKEY root, const QString& path, 
     return v.text;
 }
 
-bool RegistryStore::SetString(HKEY root, const QString& path, const QString& name, const QString& value,
-                              DWORD type)
+bool RegistryStore::SetString(HKEY root, const QString& path, const QString& name, const QString& value, DWORD type)
 {
     const KeyId r = RootId(root);
     if (!r || !IsText(type))
@@ -703,8 +702,8 @@ std::optional<DWORD> RegistryStore::GetDword(HKEY root, const QString& path, con
     const KeyId r = RootId(root);
     KeyId id = 0;
     Value v;
-    if (!r || Open(r, path, id) != ERROR_SUCCESS || Query(id, name, v) != ERROR_SUCCESS || v.type != REG_DWORD
-        || v.bytes.size() != 4)
+    if (!r || Open(r, path, id) != ERROR_SUCCESS || Query(id, name, v) != ERROR_SUCCESS || v.type != REG_DWORD ||
+        v.bytes.size() != 4)
         return std::nullopt;
     const auto* b = reinterpret_cast<const unsigned char*>(v.bytes.constData());
     return DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;

@@ -94,8 +94,7 @@ public:
     std::optional<QString> GetString(HKEY root, const QString& path, const QString& name);
     // Writes a text value, REG_SZ or REG_EXPAND_SZ (any other type fails), creating the key
     // path as needed.
-    bool SetString(HKEY root, const QString& path, const QString& name, const QString& value,
-                   DWORD type = REG_SZ);
+    bool SetString(HKEY root, const QString& path, const QString& name, const QString& value, DWORD type = REG_SZ);
     // A REG_DWORD value; nothing when missing or of another type.
     std::optional<DWORD> GetDword(HKEY root, const QString& path, const QString& name);
     bool SetDword(HKEY root, const QString& path, const QString& name, DWORD value);

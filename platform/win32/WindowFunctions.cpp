@@ -139,13 +139,11 @@ QByteArray CopyOut(const QString& text, char* buffer, int maxCount)
 LRESULT ListBoxMessage(ListBoxWindow* list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case LB_GETCOUNT:
-        return list->ListBoxCount();
+    case LB_GETCOUNT: return list->ListBoxCount();
     case LB_SETHORIZONTALEXTENT:
         list->ListBoxSetHorizontalExtent(static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)));
         return 0;
-    case LB_GETHORIZONTALEXTENT:
-        return list->ListBoxHorizontalExtent();
+    case LB_GETHORIZONTALEXTENT: return list->ListBoxHorizontalExtent();
     case LB_ITEMFROMPOINT: {
         const int count = list->ListBoxCount();
         if (count <= 0)
@@ -170,15 +168,14 @@ LRESULT ListBoxMessage(ListBoxWindow* list, UINT message, WPARAM wParam, LPARAM 
         }
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), outside ? 1 : 0));
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 bool IsListBoxMessage(UINT message)
 {
-    return message == LB_GETCOUNT || message == LB_SETHORIZONTALEXTENT ||
-           message == LB_GETHORIZONTALEXTENT || message == LB_ITEMFROMPOINT;
+    return message == LB_GETCOUNT || message == LB_SETHORIZONTALEXTENT || message == LB_GETHORIZONTALEXTENT ||
+           message == LB_ITEMFROMPOINT;
 }
 
 // A point of the window's client area to the screen (`toScreen`), or one of the screen to the
@@ -350,9 +347,7 @@ BOOL ShowWindow(HWND h, int command)
     const BOOL wasVisible = !w->isHidden();
     const bool window = w->isWindow();
     switch (command) {
-    case SW_HIDE:
-        w->hide();
-        break;
+    case SW_HIDE: w->hide(); break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
@@ -381,14 +376,9 @@ BOOL ShowWindow(HWND h, int command)
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-        WithoutActivating(w, [w, window] { window ? w->showMinimized() : w->show(); });
-        break;
-    case SW_SHOWNA:
-        WithoutActivating(w, [w] { w->show(); });
-        break;
-    default:
-        return 0;
+    case SW_FORCEMINIMIZE: WithoutActivating(w, [w, window] { window ? w->showMinimized() : w->show(); }); break;
+    case SW_SHOWNA: WithoutActivating(w, [w] { w->show(); }); break;
+    default: return 0;
     }
     return wasVisible;
 }
@@ -397,7 +387,8 @@ BOOL ShowWindowAsync(HWND h, int command)
 {
     if (!IsWindow(h))
         return 0;
-    QMetaObject::invokeMethod(qApp, [h, command] { ShowWindow(h, command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [h, command] { ShowWindow(h, command); }, Qt::QueuedConnection);
     return 1;
 }
 
@@ -418,12 +409,8 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
             if (window)
                 SetWindowFlagKeeping(w, Qt::WindowStaysOnTopHint, false);
             break;
-        case HWND_TOP:
-            w->raise();
-            break;
-        case HWND_BOTTOM:
-            w->lower();
-            break;
+        case HWND_TOP: w->raise(); break;
+        case HWND_BOTTOM: w->lower(); break;
         default:
             if (QWidget* after = WidgetFromHandle(insertAfter))
                 if (after != w && after->parentWidget() == w->parentWidget())
@@ -512,23 +499,17 @@ LRESULT SendMessageA(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     switch (message) {
-    case WM_SETTEXT:
-        return SetWindowTextA(h, reinterpret_cast<const char*>(lParam));
+    case WM_SETTEXT: return SetWindowTextA(h, reinterpret_cast<const char*>(lParam));
     case WM_GETTEXT:
         if (wParam == 0 || !lParam)
             return 0;
         return CopyOut(w->windowTitle(), reinterpret_cast<char*>(lParam),
-                       static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF))).size();
-    case WM_GETTEXTLENGTH:
-        return AnsiLength(w->windowTitle());
-    case WM_PAINT:
-        w->repaint();
-        return 0;
-    case WM_CLOSE:
-        w->close();
-        return 0;
-    default:
-        break;
+                       static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)))
+            .size();
+    case WM_GETTEXTLENGTH: return AnsiLength(w->windowTitle());
+    case WM_PAINT: w->repaint(); return 0;
+    case WM_CLOSE: w->close(); return 0;
+    default: break;
     }
     if (IsListBoxMessage(message))
         if (ListBoxWindow* list = GetListBox(h))
@@ -545,8 +526,7 @@ BOOL PostMessageA(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     if (!IsWindow(h))
         return 0;
     QMetaObject::invokeMethod(
-        qApp, [h, message, wParam, lParam] { SendMessageA(h, message, wParam, lParam); },
-        Qt::QueuedConnection);
+        qApp, [h, message, wParam, lParam] { SendMessageA(h, message, wParam, lParam); }, Qt::QueuedConnection);
     return 1;
 }
 

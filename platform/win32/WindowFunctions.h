@@ -54,16 +54,31 @@ constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
 constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 constexpr LRESULT LB_ERR = -1;
 
-constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }
+constexpr WORD LOWORD(uintptr_t v)
+{
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t v)
+{
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr DWORD MAKELONG(WORD low, WORD high)
+{
+    return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
+}
 constexpr LPARAM MAKELPARAM(int low, int high)
 {
     return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high)));
 }
 // The signed coordinates packed into a mouse-position lParam.
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(l))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(l))); }
+constexpr int GET_X_LPARAM(LPARAM l)
+{
+    return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(l)));
+}
+constexpr int GET_Y_LPARAM(LPARAM l)
+{
+    return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(l)));
+}
 
 // Finding windows. Class names and titles compare without regard to case, as on Windows.
 // FindWindowA looks at top-level windows only. FindWindowExA looks at the children of
@@ -102,8 +117,8 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
 
 HWND GetForegroundWindow();  // the active top-level window of the application, or 0
 HWND GetActiveWindow();
-HWND GetFocus();             // the window that has the keyboard focus, or 0
-HWND SetFocus(HWND h);       // returns the previous focus window
+HWND GetFocus();        // the window that has the keyboard focus, or 0
+HWND SetFocus(HWND h);  // returns the previous focus window
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 

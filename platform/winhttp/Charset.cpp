@@ -30,16 +30,16 @@ namespace {
 QByteArray IconvName(const QByteArray& label)
 {
     QByteArray l = label.toLower();
-    if (l == "gb2312" || l == "gbk" || l == "x-gbk" || l == "gb_2312-80" || l == "cp936" || l == "windows-936"
-        || l == "chinese" || l == "csgb2312" || l == "iso-ir-58")
+    if (l == "gb2312" || l == "gbk" || l == "x-gbk" || l == "gb_2312-80" || l == "cp936" || l == "windows-936" ||
+        l == "chinese" || l == "csgb2312" || l == "iso-ir-58")
         return "CP936";
-    if (l == "iso-8859-1" || l == "latin1" || l == "l1" || l == "us-ascii" || l == "ascii" || l == "iso8859-1"
-        || l == "cp819" || l == "ibm819" || l == "windows-1252" || l == "cp1252" || l == "x-cp1252")
+    if (l == "iso-8859-1" || l == "latin1" || l == "l1" || l == "us-ascii" || l == "ascii" || l == "iso8859-1" ||
+        l == "cp819" || l == "ibm819" || l == "windows-1252" || l == "cp1252" || l == "x-cp1252")
         return "CP1252";
     if (l == "big5" || l == "big5-hkscs" || l == "cn-big5" || l == "x-x-big5" || l == "cp950")
         return "CP950";
-    if (l == "shift_jis" || l == "shift-jis" || l == "sjis" || l == "x-sjis" || l == "ms_kanji" || l == "cp932"
-        || l == "windows-31j")
+    if (l == "shift_jis" || l == "shift-jis" || l == "sjis" || l == "x-sjis" || l == "ms_kanji" || l == "cp932" ||
+        l == "windows-31j")
         return "CP932";
     if (l == "euc-kr" || l == "ks_c_5601-1987" || l == "cp949" || l == "windows-949")
         return "CP949";
@@ -78,12 +78,9 @@ QString DecodeUtf16(const QByteArray& bytes, bool bigEndian)
 QString DecodeByBom(const QByteArray& bytes)
 {
     switch (BomOf(bytes)) {
-    case Bom::Utf16Le:
-        return DecodeUtf16(bytes, false);
-    case Bom::Utf16Be:
-        return DecodeUtf16(bytes, true);
-    default:
-        return DecodeUtf8(bytes);
+    case Bom::Utf16Le: return DecodeUtf16(bytes, false);
+    case Bom::Utf16Be: return DecodeUtf16(bytes, true);
+    default: return DecodeUtf8(bytes);
     }
 }
 

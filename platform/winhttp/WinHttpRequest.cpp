@@ -81,8 +81,8 @@ void WinHttpRequest::SetRequestHeader(const QString& header, const QString& valu
         RaiseWinHttp(code::CannotCallBeforeOpen);
     if (m_state != State::Opened)
         RaiseWinHttp(code::CannotCallAfterSend);
-    if (!IsToken(header) || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))
-        || value.contains(QChar(0)))
+    if (!IsToken(header) || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) ||
+        value.contains(QChar(0)))
         RaiseHResult(hr::InvalidArg);
     QByteArray name = header.toLatin1();
     QByteArray v = value.trimmed().toUtf8();
@@ -245,9 +245,8 @@ bool WinHttpRequest::WaitForResponse(double timeoutSeconds)
 void WinHttpRequest::Wait(double timeoutSeconds)
 {
     std::shared_ptr<bool> alive = m_alive;
-    QDeadlineTimer deadline = timeoutSeconds < 0
-                                  ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                  : QDeadlineTimer(static_cast<qint64>(timeoutSeconds * 1000.0));
+    QDeadlineTimer deadline = timeoutSeconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                 : QDeadlineTimer(static_cast<qint64>(timeoutSeconds * 1000.0));
     QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
     if (!m_async)
         flags |= QEventLoop::ExcludeUserInputEvents;
@@ -411,17 +410,12 @@ void WinHttpRequest::Fail(int32_t winHttpCode)
 void WinHttpRequest::RequireAnswer() const
 {
     switch (m_state) {
-    case State::Created:
-        RaiseWinHttp(code::CannotCallBeforeOpen);
-    case State::Opened:
-        RaiseWinHttp(code::CannotCallBeforeSend);
-    case State::Sent:
-        RaiseHResult(hr::Pending);
-    case State::Failed:
-        RaiseWinHttp(m_failure);
+    case State::Created: RaiseWinHttp(code::CannotCallBeforeOpen);
+    case State::Opened: RaiseWinHttp(code::CannotCallBeforeSend);
+    case State::Sent: RaiseHResult(hr::Pending);
+    case State::Failed: RaiseWinHttp(m_failure);
     case State::Receiving:
-    case State::Done:
-        return;
+    case State::Done: return;
     }
 }
 
@@ -468,7 +462,8 @@ QString WinHttpRequest::GetAllResponseHeaders() const
     RequireAnswer();
     QString all;
     for (const auto& h : m_responseHeaders)
-        all += QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromUtf8(h.second) + QStringLiteral("\r\n");
+        all +=
+            QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromUtf8(h.second) + QStringLiteral("\r\n");
     return all + QStringLiteral("\r\n");
 }
 

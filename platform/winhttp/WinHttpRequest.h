@@ -95,7 +95,7 @@ public:
     QString ResponseText() const;
     QByteArray ResponseBody() const;
 
-    vb::Event<int32_t, QString> OnResponseStart;  // Status, ContentType
+    vb::Event<int32_t, QString> OnResponseStart;    // Status, ContentType
     vb::Event<QByteArray> OnResponseDataAvailable;  // Data
     vb::Event<> OnResponseFinished;
     vb::Event<int32_t, QString> OnError;  // ErrorNumber, ErrorDescription
@@ -154,7 +154,7 @@ private:
     QString m_statusText;
     QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
     QByteArray m_body;
-    int32_t m_failure = 0;  // the WinHTTP code of the failure
+    int32_t m_failure = 0;     // the WinHTTP code of the failure
     int32_t m_sslFailure = 0;  // the WinHTTP code of the certificate errors, if any
 
     // Counts every new transfer, Abort and Open; handlers of an older one stop.

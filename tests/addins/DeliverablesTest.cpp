@@ -166,8 +166,9 @@ TEST_P(DeliverableTest, RegistrationWritesTheAddinRecordOfItsHost)
     auto& store = win32::RegistryStore::Instance();
     EXPECT_EQ(store.GetString(root, path, QStringLiteral("FriendlyName")), QString::fromUtf8(GetParam().displayName));
     EXPECT_EQ(store.GetDword(root, path, QStringLiteral("LoadBehavior")), 3u);
-    EXPECT_TRUE(store.GetString(root, path, QStringLiteral("Description")).value_or(QString()).endsWith(
-        QStringLiteral("双击定位结果代码\r\n")));
+    EXPECT_TRUE(store.GetString(root, path, QStringLiteral("Description"))
+                    .value_or(QString())
+                    .endsWith(QStringLiteral("双击定位结果代码\r\n")));
     // The other host's key holds nothing of it.
     const host::HostFlavour other =
         GetParam().flavour == host::HostFlavour::VB6 ? host::HostFlavour::VBA : host::HostFlavour::VB6;

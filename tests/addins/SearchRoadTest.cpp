@@ -129,8 +129,9 @@ TEST_P(SearchRoadTest, SelectSearchHoverAndLand)
     ide->Start(options);
     ASSERT_TRUE(vb::MsgBoxSeam::Shown().empty()) << ShownBoxes();
     auto project = ide->Vbe()->AddProject(QStringLiteral("Fruit"));
-    auto component = project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule,
-                                           QStringLiteral("Option Explicit\r\nSub Main()\r\n    Debug.Print basket\r\nEnd Sub"));
+    auto component =
+        project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule,
+                              QStringLiteral("Option Explicit\r\nSub Main()\r\n    Debug.Print basket\r\nEnd Sub"));
     auto pane = component->Module()->Pane();
     pane->Show();
     ide->Frame().show();

@@ -42,7 +42,6 @@ public:
     void TearDown() override { Globals::ReleaseLanguageForTesting(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
 
 }  // namespace

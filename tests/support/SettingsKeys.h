@@ -8,12 +8,14 @@ namespace testsupport {
 inline const QStringList& SettingsKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("SearchItem"),        QStringLiteral("ReplaceItem"),      QStringLiteral("RelativeLineCount"),
-        QStringLiteral("XSL"),               QStringLiteral("AutoHideSearchDlg"), QStringLiteral("DefaultSearchTo"),
-        QStringLiteral("SearchTo"),          QStringLiteral("MaximizeWhenLocate"), QStringLiteral("UpdateInterval"),
-        QStringLiteral("LastUpdate"),        QStringLiteral("UpdateSensibility"), QStringLiteral("ShowSearchDialog"),
-        QStringLiteral("LocatePrevResult"),  QStringLiteral("LocateNextResult"), QStringLiteral("ShowResultList"),
-        QStringLiteral("RefreshResult"),
+        QStringLiteral("SearchItem"),        QStringLiteral("ReplaceItem"),
+        QStringLiteral("RelativeLineCount"), QStringLiteral("XSL"),
+        QStringLiteral("AutoHideSearchDlg"), QStringLiteral("DefaultSearchTo"),
+        QStringLiteral("SearchTo"),          QStringLiteral("MaximizeWhenLocate"),
+        QStringLiteral("UpdateInterval"),    QStringLiteral("LastUpdate"),
+        QStringLiteral("UpdateSensibility"), QStringLiteral("ShowSearchDialog"),
+        QStringLiteral("LocatePrevResult"),  QStringLiteral("LocateNextResult"),
+        QStringLiteral("ShowResultList"),    QStringLiteral("RefreshResult"),
     };
     return keys;
 }

@@ -64,20 +64,13 @@ void Updater::ScheduleUpdate()
     const QDate last = mdatLastUpdate.date();
     bool due = false;
     switch (menumUpdateInterval) {
-    case updEveryStart:
-        due = true;
-        break;
-    case updDaily:
-        due = last.isValid() && last.daysTo(today) >= 1;
-        break;
-    case updWeekly:
-        due = last.isValid() && last.daysTo(today) / 7 >= 1;
-        break;
+    case updEveryStart: due = true; break;
+    case updDaily: due = last.isValid() && last.daysTo(today) >= 1; break;
+    case updWeekly: due = last.isValid() && last.daysTo(today) / 7 >= 1; break;
     case updMonthly:
         due = last.isValid() && (today.year() * 12 + today.month()) - (last.year() * 12 + last.month()) >= 1;
         break;
-    case updNever:
-        return;
+    case updNever: return;
     default:
         // Only a hand-edited store holds another value: check, leaving the last time alone.
         StartCheck();
@@ -109,7 +102,10 @@ void Updater::OpenPage(const QString& url)
 QString Updater::CurrentVersion()
 {
     // The numbers the deliverable declares as its App version (AddinServer.cpp).
-    return QStringLiteral("%1.%2.0.%3").arg(AddinIdentity::Major).arg(AddinIdentity::Minor).arg(AddinIdentity::Revision);
+    return QStringLiteral("%1.%2.0.%3")
+        .arg(AddinIdentity::Major)
+        .arg(AddinIdentity::Minor)
+        .arg(AddinIdentity::Revision);
 }
 
 vbscript::RegExp& Updater::RegExp()
@@ -164,37 +160,39 @@ bool Updater::IsUpToDate(const QString& current, const QString& remote)
 
 void Updater::mobjHttp_OnResponseFinished()
 {
-    ShowingErrors(
-        [this] {
-            // An answer with a status other than 2xx (an error page of the server, a proxy
-            // or a captive portal) is a failed request: its text is no version page.
-            const int32_t status = mobjHttp->Status();
-            if (status < 200 || status > 299) {
-                OnError(status, mobjHttp->StatusText());
-                return;
-            }
-            TaskDone();
-            mdatLastUpdate = vb::Now();
-            const QString remote = ParseVersion(mobjHttp->ResponseText());
-            if (remote.isEmpty())
-                return;
-            const QString current = CurrentVersion();
-            const auto& language = gobjLanguage();
-            if (!IsUpToDate(current, remote)) {
-                const QString prompt = QStringList{
+    ShowingErrors([this] {
+        // An answer with a status other than 2xx (an error page of the server, a proxy
+        // or a captive portal) is a failed request: its text is no version page.
+        const int32_t status = mobjHttp->Status();
+        if (status < 200 || status > 299) {
+            OnError(status, mobjHttp->StatusText());
+            return;
+        }
+        TaskDone();
+        mdatLastUpdate = vb::Now();
+        const QString remote = ParseVersion(mobjHttp->ResponseText());
+        if (remote.isEmpty())
+            return;
+        const QString current = CurrentVersion();
+        const auto& language = gobjLanguage();
+        if (!IsUpToDate(current, remote)) {
+            const QString prompt =
+                QStringList{
                     language->GetString(strings::UpdatePromptHeader),
                     QString(),
                     language->GetString(strings::UpdateNewVersionLabel) + remote,
                     language->GetString(strings::UpdateCurrentVersionLabel) + current,
                     QString(),
                     language->GetString(strings::UpdateAskDownload),
-                }.join(CrLf);
-                if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(strings::UpdateCheckTitle)) == vb::vbYes)
-                    OpenPage(WebAddresses::DownloadPage());
-            } else if (!mblnAutoCheck) {
-                vb::MsgBox(language->GetString(strings::UpdateIsLatest, current), vb::vbOKOnly, language->GetString(strings::UpdateCheckTitle));
-            }
-        });
+                }
+                    .join(CrLf);
+            if (vb::MsgBox(prompt, vb::vbYesNo, language->GetString(strings::UpdateCheckTitle)) == vb::vbYes)
+                OpenPage(WebAddresses::DownloadPage());
+        } else if (!mblnAutoCheck) {
+            vb::MsgBox(language->GetString(strings::UpdateIsLatest, current), vb::vbOKOnly,
+                       language->GetString(strings::UpdateCheckTitle));
+        }
+    });
 }
 
 void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescription)
@@ -204,9 +202,11 @@ void Updater::mobjHttp_OnError(int32_t ErrorNumber, const QString& ErrorDescript
 
 void Updater::mobjSetting_LoadSetting(const QString& appname, const QString& section)
 {
-    menumUpdateInterval = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QString::number(updWeekly)));
+    menumUpdateInterval =
+        vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateInterval"), QString::number(updWeekly)));
     mdatLastUpdate = vb::CDate(vb::GetSetting(appname, section, QStringLiteral("LastUpdate"), vb::CStr(vb::Date())));
-    menumSensibility = vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QString::number(sensBuild)));
+    menumSensibility =
+        vb::CLng(vb::GetSetting(appname, section, QStringLiteral("UpdateSensibility"), QString::number(sensBuild)));
 }
 
 void Updater::mobjSetting_SaveSetting(const QString& appname, const QString& section)

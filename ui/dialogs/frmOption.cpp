@@ -135,7 +135,8 @@ void frmOption::CreateControls()
     tabs->PlaceOnTab(*cmd重置过滤器, TabFilter);
     cmd过滤器帮助 = Add<CommandButton>(QStringLiteral("cmd过滤器帮助"), tabs);
     cmd过滤器帮助->Move(8160, 4380, 1215, 375);
-    cmd过滤器帮助->SetToolTipText(QStringLiteral("想了解如何编写XSL过滤器？请访问XSL教程网站：") + WebAddresses::XslTutorial());
+    cmd过滤器帮助->SetToolTipText(QStringLiteral("想了解如何编写XSL过滤器？请访问XSL教程网站：") +
+                                  WebAddresses::XslTutorial());
     tabs->PlaceOnTab(*cmd过滤器帮助, TabFilter);
 
     // Hotkey: the component's editor fills the tab.
@@ -170,8 +171,8 @@ void frmOption::CreateControls()
         {cmd检查更新.get(), &frmOption::cmd检查更新_Click},
     };
     for (const auto& [button, handler] : buttons)
-        mobjControlEvents.push_back(
-            button->Click.Connect([this, handler = handler] { ShowingErrors([this, handler] { (this->*handler)(); }); }));
+        mobjControlEvents.push_back(button->Click.Connect(
+            [this, handler = handler] { ShowingErrors([this, handler] { (this->*handler)(); }); }));
     // The slider's handlers catch nothing: their errors go back to the slider.
     mobjControlEvents.push_back(Slider灵敏度->Scroll.Connect([this] { UpdateSensitivityLabel(); }));
     mobjControlEvents.push_back(Slider灵敏度->Change.Connect([this] { UpdateSensitivityLabel(); }));

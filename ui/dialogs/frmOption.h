@@ -74,7 +74,8 @@ public:
     std::shared_ptr<vb::forms::TextBox> txt预览行数;
     std::shared_ptr<vb::forms::CommandButton> cmd恢复默认预览行数;
     std::shared_ptr<vb::forms::Frame> Frame自动隐藏搜索框;
-    vb::forms::ControlArray<vb::forms::OptionButton> optAutoHideSearchDlg{*this, QStringLiteral("optAutoHideSearchDlg")};
+    vb::forms::ControlArray<vb::forms::OptionButton> optAutoHideSearchDlg{*this,
+                                                                          QStringLiteral("optAutoHideSearchDlg")};
     std::shared_ptr<vb::forms::Frame> Frame默认搜索位置;
     vb::forms::ControlArray<vb::forms::OptionButton> opt默认搜索位置{*this, QStringLiteral("opt默认搜索位置")};
     std::shared_ptr<vb::forms::Frame> Frame定位选项;

@@ -17,9 +17,8 @@ frmProcessing::frmProcessing() : Form(QStringLiteral("frmProcessing"))
     SetDialogFrame(*this, vb::forms::vbFixedToolWindow);
     SetStartUpPosition(vb::forms::vbStartUpScreen);
     mobjEvents.push_back(Load.Connect([this] { ShowingErrors([this] { Form_Load(); }); }));
-    mobjEvents.push_back(QueryUnload.Connect([this](int16_t& cancel, int16_t mode) {
-        ShowingErrors([&] { Form_QueryUnload(cancel, mode); });
-    }));
+    mobjEvents.push_back(QueryUnload.Connect(
+        [this](int16_t& cancel, int16_t mode) { ShowingErrors([&] { Form_QueryUnload(cancel, mode); }); }));
     mobjEvents.push_back(Unload.Connect([this](int16_t& cancel) { Form_Unload(cancel); }));
 }
 

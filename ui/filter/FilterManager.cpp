@@ -26,8 +26,8 @@ FilterManager::FilterManager()
 {
     Clear();
     mobjSetting = gobjSetting;
-    mconPropertyChange = vb::Obj(mobjSetting).PropertyChange.Connect(
-        [this](QString PropName) { mobjSetting_PropertyChange(PropName); });
+    mconPropertyChange =
+        vb::Obj(mobjSetting).PropertyChange.Connect([this](QString PropName) { mobjSetting_PropertyChange(PropName); });
 }
 
 FilterManager::~FilterManager()
@@ -167,11 +167,10 @@ void FilterManager::mcolResult_OnAdd(const std::shared_ptr<PositionInfo>& pi)
 
 void FilterManager::mcolResult_OnClear()
 {
-    ShowingErrors(
-        [this] {
-            Clear();
-            OnClear.Raise();
-        });
+    ShowingErrors([this] {
+        Clear();
+        OnClear.Raise();
+    });
 }
 
 void FilterManager::mobjSetting_PropertyChange(const QString& PropName)

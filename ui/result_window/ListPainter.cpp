@@ -72,11 +72,11 @@ void ListPainter::Setup(const std::shared_ptr<Page>& page)
     mobjParent = page;
     mobjList = vb::Obj(page).mlstResultList;
     vb::forms::OwnerDrawComboList& list = vb::Obj(mobjList);
-    mconDrawItem = list.DrawItem.Connect([this](int32_t ItemIndex, win32::HDC hDC, bool bSelected, bool,
-                                                int32_t LeftPixels, int32_t TopPixels, int32_t RightPixels,
-                                                int32_t BottomPixels, bool) {
-        mobjList_DrawItem(ItemIndex, hDC, bSelected, LeftPixels, TopPixels, RightPixels, BottomPixels);
-    });
+    mconDrawItem =
+        list.DrawItem.Connect([this](int32_t ItemIndex, win32::HDC hDC, bool bSelected, bool, int32_t LeftPixels,
+                                     int32_t TopPixels, int32_t RightPixels, int32_t BottomPixels, bool) {
+            mobjList_DrawItem(ItemIndex, hDC, bSelected, LeftPixels, TopPixels, RightPixels, BottomPixels);
+        });
     mobjFontTemplate = vb::forms::StdFont::FromFont(list.Font());
 }
 
@@ -175,8 +175,7 @@ void ListPainter::DrawItemText(const win32::DRAWITEMSTRUCT& dis, bool bSelected)
     });
 }
 
-int32_t ListPainter::DrawSegment(const win32::DRAWITEMSTRUCT& dis, const QString& segment, int32_t x,
-                                 win32::HFONT font)
+int32_t ListPainter::DrawSegment(const win32::DRAWITEMSTRUCT& dis, const QString& segment, int32_t x, win32::HFONT font)
 {
     if (segment.isEmpty())
         return x;

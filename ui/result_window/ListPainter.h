@@ -43,8 +43,8 @@ public:
     void TearDown();
 
 private:
-    void mobjList_DrawItem(int32_t ItemIndex, win32::HDC hDC, bool bSelected, int32_t LeftPixels,
-                           int32_t TopPixels, int32_t RightPixels, int32_t BottomPixels);
+    void mobjList_DrawItem(int32_t ItemIndex, win32::HDC hDC, bool bSelected, int32_t LeftPixels, int32_t TopPixels,
+                           int32_t RightPixels, int32_t BottomPixels);
     void DrawItemText(const win32::DRAWITEMSTRUCT& dis, bool bSelected);
     int32_t DrawSegment(const win32::DRAWITEMSTRUCT& dis, const QString& segment, int32_t x, win32::HFONT font);
     win32::HFONT CreateTemplateFont(win32::HDC hDC) const;

@@ -85,8 +85,9 @@ void Page::UpdateStatus()
     LanguageManager& lang = vb::Obj(gobjLanguage());
     ResultCollection& results = vb::Obj(mcolResult);
     const int32_t count = results.Count();
-    const QString text = lang.GetString(strings::PageModuleLabel) + QString::number(results.ModuleCount()) + lang.GetString(strings::PageMatchCountLabel) +
-                         QString::number(count) + lang.GetString(strings::PageShownCountLabel) +
+    const QString text = lang.GetString(strings::PageModuleLabel) + QString::number(results.ModuleCount()) +
+                         lang.GetString(strings::PageMatchCountLabel) + QString::number(count) +
+                         lang.GetString(strings::PageShownCountLabel) +
                          QString::number(vb::Obj(mlstResultList).ListCount()) + u' ' +
                          vb::Obj(mobjCondSnap).Description();
     vb::forms::Label& label = vb::Obj(mobjLabel);
@@ -147,8 +148,7 @@ void Page::ProcessKeyDown(int16_t& KeyCode, int16_t /*Shift*/)
         KeyCode = 0;
         LocateSelectedResult();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -212,8 +212,8 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
     mobjTab->SetPanel(mobjPanel);
 
     mconEvents.push_back(mobjPanel->Resize.Connect([this] { Layout(); }));
-    mconEvents.push_back(mobjLabel->MouseDown.Connect(
-        [this](int16_t Button, int16_t, float, float) { mobjLabel_MouseDown(Button); }));
+    mconEvents.push_back(
+        mobjLabel->MouseDown.Connect([this](int16_t Button, int16_t, float, float) { mobjLabel_MouseDown(Button); }));
     mconEvents.push_back(mlstResultList->DblClick.Connect([this] { mlstResultList_DblClick(); }));
     mconEvents.push_back(mlstResultList->KeyDown.Connect(
         [this](int16_t& KeyCode, int16_t Shift) { mlstResultList_KeyDown(KeyCode, Shift); }));
@@ -228,8 +228,7 @@ void Page::Setup(const std::shared_ptr<vb::forms::DTab>& theTab)
     mobjFilter = std::make_shared<FilterManager>();
     mobjListPainter = std::make_shared<ListPainter>();
     mconEvents.push_back(mobjTask->TaskBegin.Connect([this](int32_t TaskType) { mobjTask_TaskBegin(TaskType); }));
-    mconEvents.push_back(
-        mobjFilter->OnAdd.Connect([this](QString& line, int32_t id) { mobjFilter_OnAdd(line, id); }));
+    mconEvents.push_back(mobjFilter->OnAdd.Connect([this](QString& line, int32_t id) { mobjFilter_OnAdd(line, id); }));
     mconEvents.push_back(mobjFilter->OnClear.Connect([this] { mobjFilter_OnClear(); }));
     mconEvents.push_back(mobjFilter->OnRefresh.Connect([this] { mobjFilter_OnRefresh(); }));
 
@@ -277,21 +276,19 @@ void Page::mobjFilter_OnAdd(QString& line, int32_t id)
 
 void Page::mobjFilter_OnClear()
 {
-    ShowingErrors(
-        [this] {
-            vb::Obj(mlstResultList).Clear();
-            vb::Obj(mobjListPainter).ResetScroll();
-            UpdateStatus();
-        });
+    ShowingErrors([this] {
+        vb::Obj(mlstResultList).Clear();
+        vb::Obj(mobjListPainter).ResetScroll();
+        UpdateStatus();
+    });
 }
 
 void Page::mobjFilter_OnRefresh()
 {
-    ShowingErrors(
-        [this] {
-            vb::Obj(mobjFilter).Refresh(*this);
-            UpdateStatus();
-        });
+    ShowingErrors([this] {
+        vb::Obj(mobjFilter).Refresh(*this);
+        UpdateStatus();
+    });
 }
 
 void Page::mobjTask_TaskBegin(int32_t TaskType)
@@ -324,23 +321,21 @@ void Page::mlstResultList_MouseDown(int16_t Button)
 
 void Page::ContextMenu(int16_t Button)
 {
-    ShowingErrors(
-        [Button] {
-            if (Button == vb::forms::vbRightButton)
-                vb::Obj(gobjResultDoc).PopupMenu();
-        });
+    ShowingErrors([Button] {
+        if (Button == vb::forms::vbRightButton)
+            vb::Obj(gobjResultDoc).PopupMenu();
+    });
 }
 
 void Page::mlstResultList_MouseMove(float X, float Y)
 {
-    ShowingErrors(
-        [&] {
-            if (!vb::Obj(gobjResultDoc).ShowPreview())
-                return;
-            // The list box's raw answer: outside the client area its high word is 1, which
-            // makes the value too large for a line.
-            PreviewResult(vb::Obj(gobjUtilities).GetListIndex(ListHWnd(), X, Y));
-        });
+    ShowingErrors([&] {
+        if (!vb::Obj(gobjResultDoc).ShowPreview())
+            return;
+        // The list box's raw answer: outside the client area its high word is 1, which
+        // makes the value too large for a line.
+        PreviewResult(vb::Obj(gobjUtilities).GetListIndex(ListHWnd(), X, Y));
+    });
 }
 
 void Page::PreviewResult(int32_t index)

@@ -64,7 +64,8 @@ void PageCollection::RemovePage(const std::shared_ptr<Page>& page, const QVarian
     const std::shared_ptr<Page> keep = page;
     vb::Obj(keep).TearDown();
     // Taken out by identity: what the tear-down set off may have moved the page's position.
-    const auto it = std::find_if(mcolItems.begin(), mcolItems.end(), [&](const auto& item) { return item.second == keep; });
+    const auto it =
+        std::find_if(mcolItems.begin(), mcolItems.end(), [&](const auto& item) { return item.second == keep; });
     if (it != mcolItems.end())
         mcolItems.erase(it);
     ItemRemoved(key, bPassive);

@@ -21,9 +21,8 @@ const QString PageManager::NewTabKey = QStringLiteral("AddNewTab");
 
 PageManager::PageManager() : mcolPages(std::make_shared<PageCollection>())
 {
-    mconItemRemoved = mcolPages->ItemRemoved.Connect([this](const QVariant& key, bool bPassive) {
-        ShowingErrors([&] { mcolPages_ItemRemoved(key, bPassive); });
-    });
+    mconItemRemoved = mcolPages->ItemRemoved.Connect(
+        [this](const QVariant& key, bool bPassive) { ShowingErrors([&] { mcolPages_ItemRemoved(key, bPassive); }); });
 }
 
 PageManager::~PageManager()
@@ -59,7 +58,8 @@ std::shared_ptr<Page> PageManager::Add(const QString& name, bool CanClose)
 {
     auto page = std::make_shared<Page>();
     vb::Obj(mcolPages).Add(page, name);
-    std::shared_ptr<vb::forms::DTab> tab = vb::Obj(mobjTabCtrl).Tabs().Add(name, NewTabKey, name, vb::forms::DTabs::NoIcon);
+    std::shared_ptr<vb::forms::DTab> tab =
+        vb::Obj(mobjTabCtrl).Tabs().Add(name, NewTabKey, name, vb::forms::DTabs::NoIcon);
     page->Setup(tab);
     vb::Obj(tab).SetSelected(true);
     tab->SetCanClose(CanClose);
@@ -128,13 +128,11 @@ void PageManager::ILib_Setup()
     mobjTabCtrl = vb::Obj(gobjResultDoc).TabControl();
     vb::forms::vbalDTabControl& tabs = vb::Obj(mobjTabCtrl);
     mobjTabEvents.clear();
-    mobjTabEvents.push_back(tabs.TabSelected.Connect([this](const std::shared_ptr<vb::forms::DTab>&) {
-        ShowingErrors([this] { mobjTabCtrl_TabSelected(); });
-    }));
-    mobjTabEvents.push_back(tabs.TabClick.Connect(
-        [this](const std::shared_ptr<vb::forms::DTab>& tab, int16_t Button, int16_t, float, float) {
-            ShowingErrors([&] { mobjTabCtrl_TabClick(tab, Button); });
-        }));
+    mobjTabEvents.push_back(tabs.TabSelected.Connect(
+        [this](const std::shared_ptr<vb::forms::DTab>&) { ShowingErrors([this] { mobjTabCtrl_TabSelected(); }); }));
+    mobjTabEvents.push_back(
+        tabs.TabClick.Connect([this](const std::shared_ptr<vb::forms::DTab>& tab, int16_t Button, int16_t, float,
+                                     float) { ShowingErrors([&] { mobjTabCtrl_TabClick(tab, Button); }); }));
     mobjTabEvents.push_back(tabs.TabDoubleClick.Connect([this](const std::shared_ptr<vb::forms::DTab>& tab) {
         ShowingErrors([&] { mobjTabCtrl_TabDoubleClick(tab); });
     }));

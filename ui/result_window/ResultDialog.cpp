@@ -49,7 +49,6 @@ QPixmap PlusImage()
     return image;
 }
 
-
 }  // namespace
 
 ResultDialog::ResultDialog() : UserDocument(QStringLiteral("ResultDialog"))
@@ -60,9 +59,8 @@ ResultDialog::ResultDialog() : UserDocument(QStringLiteral("ResultDialog"))
     OnEvent(Resize, &ResultDialog::UserDocument_Resize);
     // The show handler lets its errors go back to the host.
     mobjEvents.push_back(Show.Connect([this] { UserDocument_Show(); }));
-    mobjEvents.push_back(KeyDown.Connect([this](int16_t& KeyCode, int16_t Shift) {
-        ShowingErrors([&] { UserDocument_KeyDown(KeyCode, Shift); });
-    }));
+    mobjEvents.push_back(KeyDown.Connect(
+        [this](int16_t& KeyCode, int16_t Shift) { ShowingErrors([&] { UserDocument_KeyDown(KeyCode, Shift); }); }));
 }
 
 ResultDialog::~ResultDialog()
@@ -217,7 +215,8 @@ void ResultDialog::UserDocument_KeyDown(int16_t& KeyCode, int16_t Shift)
 void ResultDialog::ILib_Setup()
 {
     mobjPageMgr = gobjPageManager;
-    mconTabChange = vb::Obj(mobjPageMgr).TabChange.Connect([this] { ShowingErrors([this] { mobjPageMgr_TabChange(); }); });
+    mconTabChange =
+        vb::Obj(mobjPageMgr).TabChange.Connect([this] { ShowingErrors([this] { mobjPageMgr_TabChange(); }); });
 }
 
 void ResultDialog::ILib_TearDown()
@@ -248,8 +247,10 @@ void ResultDialog::mobjPageMgr_TabChange()
     mobjTask = task;
     if (!mobjTask)
         return;
-    mconTaskBegin = mobjTask->TaskBegin.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskBegin(TaskType); }); });
-    mconTaskDone = mobjTask->TaskDone.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskDone(TaskType); }); });
+    mconTaskBegin =
+        mobjTask->TaskBegin.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskBegin(TaskType); }); });
+    mconTaskDone =
+        mobjTask->TaskDone.Connect([this](int32_t TaskType) { ShowingErrors([&] { mobjTask_TaskDone(TaskType); }); });
 }
 
 void ResultDialog::mobjTask_TaskBegin(int32_t)

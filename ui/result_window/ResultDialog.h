@@ -116,7 +116,8 @@ private:
     void ApplyPreviewMode();
     // Connects a handler that shows its errors.
     void OnEvent(vb::Event<>& event, void (ResultDialog::*handler)());
-    std::shared_ptr<vb::forms::Menu> MenuItem(const QString& name, vb::forms::Menu& parent, const QString& caption = {});
+    std::shared_ptr<vb::forms::Menu> MenuItem(const QString& name, vb::forms::Menu& parent,
+                                              const QString& caption = {});
 
     std::shared_ptr<PageManager> mobjPageMgr;
     std::shared_ptr<TaskManager> mobjTask;

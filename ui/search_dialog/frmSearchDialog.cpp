@@ -57,9 +57,8 @@ frmSearchDialog::frmSearchDialog()
     mobjEvents.push_back(
         QueryUnload.Connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); }));
     mobjEvents.push_back(Unload.Connect([this](int16_t&) { Form_Unload(); }));
-    mobjEvents.push_back(KeyDown.Connect([this](int16_t& keyCode, int16_t shift) {
-        ShowingErrors([&] { Form_KeyDown(keyCode, shift); });
-    }));
+    mobjEvents.push_back(KeyDown.Connect(
+        [this](int16_t& keyCode, int16_t shift) { ShowingErrors([&] { Form_KeyDown(keyCode, shift); }); }));
     mobjEvents.push_back(MouseDown.Connect([this](int16_t button, int16_t shift, float x, float y) {
         ShowingErrors([&] { Form_MouseDown(button, shift, x, y); });
     }));
@@ -190,7 +189,8 @@ void frmSearchDialog::ConnectEvents()
                 ShowingErrors([&] { Combo_OLEDragDrop(*combo, data); });
             }));
     }
-    mobjControls.push_back(mnu显示结果列表->Click.Connect([this] { ShowingErrors([this] { mnu显示结果列表_Click(); }); }));
+    mobjControls.push_back(
+        mnu显示结果列表->Click.Connect([this] { ShowingErrors([this] { mnu显示结果列表_Click(); }); }));
     mobjControls.push_back(mnuToNewTab->Click.Connect([this] { ShowingErrors([this] { mnuToNewTab_Click(); }); }));
     mobjControls.push_back(mnuToCurTab->Click.Connect([this] { ShowingErrors([this] { mnuToCurTab_Click(); }); }));
     mobjControls.push_back(mnu选项->Click.Connect([this] { ShowingErrors([this] { mnu选项_Click(); }); }));
@@ -217,7 +217,9 @@ void frmSearchDialog::IVersionUI_Update()
     optMode(gsRegular).SetCaption(lang.GetString(strings::ModeRegular));
     vb::Obj(frameOption).SetCaption(lang.GetString(strings::SearchOptionsFrame));
     vb::Obj(chkMatchCase).SetCaption(lang.GetString(strings::SearchMatchCase));
-    vb::Obj(chkWholeWord).SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::SearchSingleLine : strings::SearchWholeWord));
+    vb::Obj(chkWholeWord)
+        .SetCaption(lang.GetString(vb::Obj(Setting()).menumMode == gsRegular ? strings::SearchSingleLine
+                                                                             : strings::SearchWholeWord));
     vb::Obj(chkIgnoreComment).SetCaption(lang.GetString(strings::SearchIgnoreComment));
     vb::Obj(cmdSearch).SetCaption(lang.GetString(strings::SearchButton));
     vb::Obj(cmdReplace).SetCaption(lang.GetString(strings::ReplaceAllButton));
@@ -349,8 +351,8 @@ void frmSearchDialog::cmdSearch_Click()
 void frmSearchDialog::cmdReplace_Click()
 {
     ShowingErrors([this] {
-        if (vb::MsgBox(gobjLanguage()->GetString(strings::ConfirmReplaceAll), vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) ==
-            vb::vbNo)
+        if (vb::MsgBox(gobjLanguage()->GetString(strings::ConfirmReplaceAll),
+                       vb::vbYesNo | vb::vbInformation | vb::vbDefaultButton2) == vb::vbNo)
             return;
         ScreenToMem();
         GlobalSetting& s = vb::Obj(Setting());
@@ -506,8 +508,7 @@ void frmSearchDialog::WatchTask(const std::shared_ptr<TaskManager>& task)
         return;
     mobjTaskEvents.push_back(task->TaskBegin.Connect([this](int32_t tt) { mobjTaskMgr_TaskBegin(tt); }));
     mobjTaskEvents.push_back(task->TaskDone.Connect([this](int32_t tt) { mobjTaskMgr_TaskDone(tt); }));
-    mobjTaskEvents.push_back(
-        task->OnScanModule.Connect([this](QString name) { mobjTaskMgr_OnScanModule(name); }));
+    mobjTaskEvents.push_back(task->OnScanModule.Connect([this](QString name) { mobjTaskMgr_OnScanModule(name); }));
 }
 
 void frmSearchDialog::WatchActivePageTask()

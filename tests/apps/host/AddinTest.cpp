@@ -27,8 +27,8 @@ protected:
     {
         IdeTest::TearDown();
         UnregisterTestAddin();
-        win32::RegistryStore::Instance().DeleteKeyTree(win32::HKEY_CURRENT_USER,
-                                                       QStringLiteral("Software\\Microsoft\\Visual Basic\\6.0\\Addins"));
+        win32::RegistryStore::Instance().DeleteKeyTree(
+            win32::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Visual Basic\\6.0\\Addins"));
     }
 
     QStringList AddInsItems()
@@ -228,7 +228,8 @@ TEST_F(IdeAddins, FailuresAreReportedAndTheIdeGoesOn)
     win32::RegistryStore::Instance().SetDword(win32::HKEY_CURRENT_USER, TEST_ADDIN_LOG_KEY, "FailConnect", 1);
     const QString missing = "TrovexMissing.Connect";
     const QString clsid = "{7C1D2B3A-4E5F-4A6B-8C7D-9E0F1A2B3C4D}";
-    ASSERT_TRUE(com::RegisterClass({missing, clsid, "gone", QDir(qEnvironmentVariable("TROVEX_TEST_DIR")).filePath("gone.so")}));
+    ASSERT_TRUE(com::RegisterClass(
+        {missing, clsid, "gone", QDir(qEnvironmentVariable("TROVEX_TEST_DIR")).filePath("gone.so")}));
     auto& store = win32::RegistryStore::Instance();
     const QString missingKey = "Software\\Microsoft\\Visual Basic\\6.0\\Addins\\" + missing;
     store.SetString(win32::HKEY_CURRENT_USER, missingKey, "FriendlyName", "Missing add-in");

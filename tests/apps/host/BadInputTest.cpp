@@ -135,6 +135,7 @@ TEST_F(IdeTest, AFolderThatCannotBeReadIsReportedNotOpenedEmpty)
     EXPECT_EQ(ide->OpenProject(dir), nullptr);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(vb::MsgBoxSeam::Shown().size(), 1u);
-    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains("ide-noread")) << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
+    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains("ide-noread"))
+        << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
     EXPECT_EQ(ide->Vbe()->VBProjects()->Count(), 0);
 }

@@ -46,10 +46,8 @@ TEST_F(IdeCodeWindow, TypingEditsTheModelLineByLine)
     Open({"Option Explicit", "Sub Main()", "    x = 1", "End Sub"});
     EXPECT_TRUE(project->Saved());
     std::vector<std::tuple<int32_t, int32_t, int32_t>> changes;
-    auto c = ide->Vbe()->LinesChanged.Connect(
-        [&](std::shared_ptr<host::HostCodeModule>, int32_t line, int32_t deleted, int32_t inserted) {
-            changes.emplace_back(line, deleted, inserted);
-        });
+    auto c = ide->Vbe()->LinesChanged.Connect([&](std::shared_ptr<host::HostCodeModule>, int32_t line, int32_t deleted,
+                                                  int32_t inserted) { changes.emplace_back(line, deleted, inserted); });
 
     pane->SetSelection(3, 10, 3, 10);  // after "x = 1"
     QTest::keyClicks(editor, "23");
@@ -95,8 +93,8 @@ TEST_P(IdeModelEdits, ShowAtOnce)
 {
     Open({"L1", "L2", "L3", "L4"});
     GetParam().edit(*pane->Module());
-    EXPECT_EQ(view->ViewLines(), ModelLines(pane).size() == 1 && ModelLines(pane)[0].isEmpty() ? QStringList{}
-                                                                                             : ModelLines(pane));
+    EXPECT_EQ(view->ViewLines(),
+              ModelLines(pane).size() == 1 && ModelLines(pane)[0].isEmpty() ? QStringList{} : ModelLines(pane));
     EXPECT_EQ(editor->toPlainText(), ModelLines(pane).join(u'\n'));
 }
 
@@ -111,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelEdit{"delete last", [](host::HostCodeModule& m) { m.DeleteLines(3, 2); }},
                       ModelEdit{"delete all", [](host::HostCodeModule& m) { m.DeleteLines(1, 4); }},
                       ModelEdit{"set text", [](host::HostCodeModule& m) { m.SetText("a\r\n\r\nb"); }},
-                      ModelEdit{"same text twice", [](host::HostCodeModule& m) {
+                      ModelEdit{"same text twice",
+                                [](host::HostCodeModule& m) {
                                     m.ReplaceLine(1, "L2");
                                     m.ReplaceLine(2, "L1");
                                 }}),
@@ -179,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IdeSelections,
                          ::testing::Values(SelectionCase{936, 6, 10, 5, 7},    // 中文
                                            SelectionCase{936, 10, 13, 7, 10},  // abc
                                            SelectionCase{936, 1, 1, 0, 0},     // the caret at the start
-                                           SelectionCase{1252, 6, 8, 5, 7},
-                                           SelectionCase{1252, 8, 11, 7, 10}),
+                                           SelectionCase{1252, 6, 8, 5, 7}, SelectionCase{1252, 8, 11, 7, 10}),
                          [](const ::testing::TestParamInfo<SelectionCase>& i) {
                              return "cp" + std::to_string(i.param.codePage) + "_columns_" +
                                     std::to_string(i.param.startColumn) + "_" + std::to_string(i.param.endColumn);
@@ -245,9 +243,8 @@ TEST_F(IdeCodeWindow, TopLineSetBeforeTheWindowOpensIsShown)
 
 TEST_F(IdeCodeWindow, ProcedureListFollowsTheCodeAndTheCaret)
 {
-    Open({"Option Explicit", "Private m As Long", "", "' first", "Sub A()", "End Sub", "",
-          "Property Get X() As Long", "    X = m", "End Property", "Property Let X(ByVal v As Long)", "    m = v",
-          "End Property"});
+    Open({"Option Explicit", "Private m As Long", "", "' first", "Sub A()", "End Sub", "", "Property Get X() As Long",
+          "    X = m", "End Property", "Property Let X(ByVal v As Long)", "    m = v", "End Property"});
     auto* box = view->Procedures();
     ASSERT_NE(box, nullptr);
     QStringList items;

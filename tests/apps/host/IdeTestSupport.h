@@ -53,9 +53,10 @@ inline QByteArray Ansi(const QString& s)
 // What the tests' add-in wrote down since the log was last cleared, one entry per event.
 inline QStringList AddinLog()
 {
-    const QString log = win32::RegistryStore::Instance()
-                            .GetString(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("Log"))
-                            .value_or(QString());
+    const QString log =
+        win32::RegistryStore::Instance()
+            .GetString(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("Log"))
+            .value_or(QString());
     return log.split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -104,10 +105,7 @@ protected:
         return project->Components()->List()[static_cast<size_t>(index)]->Module()->Pane();
     }
 
-    ide::CodeWindow* ViewOf(const std::shared_ptr<host::HostCodePane>& pane)
-    {
-        return ide->Frame().CodeWindowOf(pane);
-    }
+    ide::CodeWindow* ViewOf(const std::shared_ptr<host::HostCodePane>& pane) { return ide->Frame().CodeWindowOf(pane); }
 
     // Registers the tests' add-in library; `loadBehavior` goes into its add-in key.
     static void RegisterTestAddin(uint32_t loadBehavior)

@@ -86,6 +86,7 @@ TEST_F(IdeTest, ProjectThatCannotBeReadIsReported)
     MakeIde();
     EXPECT_EQ(ide->OpenProject(QDir(qEnvironmentVariable("TROVEX_TEST_DIR")).filePath("none.vbp")), nullptr);
     ASSERT_EQ(vb::MsgBoxSeam::Shown().size(), 1u);
-    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains("none.vbp")) << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
+    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains("none.vbp"))
+        << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
     EXPECT_EQ(ide->Frame().Explorer()->topLevelItemCount(), 0);
 }

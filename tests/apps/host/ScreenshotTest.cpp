@@ -82,7 +82,8 @@ TEST_F(IdeTest, ScreenshotOfTheSampleShowsCodeProjectsAndChinese)
     ASSERT_TRUE(shown.contains(QStringLiteral("商店的名字"))) << shown.left(200).toStdString();
     ASSERT_TRUE(shown.contains(QStringLiteral("北京")));
     const QFontMetrics metrics(view->Editor()->font());
-    EXPECT_TRUE(metrics.inFont(QChar(0x5546))) << "商 is not in " << QFontInfo(view->Editor()->font()).family().toStdString();
+    EXPECT_TRUE(metrics.inFont(QChar(0x5546)))
+        << "商 is not in " << QFontInfo(view->Editor()->font()).family().toStdString();
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
 
     const QImage image = frame.grab().toImage();

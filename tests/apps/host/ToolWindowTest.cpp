@@ -37,8 +37,7 @@ protected:
     void SetUp() override
     {
         IdeTest::SetUp();
-        com::RegisterBuiltinClass(QStringLiteral("IdeTest.Document"),
-                                  [] { return std::make_shared<TestDocument>(); });
+        com::RegisterBuiltinClass(QStringLiteral("IdeTest.Document"), [] { return std::make_shared<TestDocument>(); });
     }
     void TearDown() override
     {
@@ -56,9 +55,9 @@ TEST_F(IdeToolWindows, VisibleBothWays)
     frame.show();
     auto addIn = ide->Vbe()->AddinList()->Add(QStringLiteral("IdeTest.Connect"), QString());
     std::shared_ptr<void> doc;
-    auto window = ide->Vbe()->Windows()->CreateToolWindow(addIn, QStringLiteral("IdeTest.Document"),
-                                                          QStringLiteral("Search result"),
-                                                          QStringLiteral("{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"), doc);
+    auto window = ide->Vbe()->Windows()->CreateToolWindow(
+        addIn, QStringLiteral("IdeTest.Document"), QStringLiteral("Search result"),
+        QStringLiteral("{CCE2FDE8-B0EC-4528-9A82-23AE56A913CB}"), doc);
     ASSERT_NE(doc, nullptr);
     auto* document = dynamic_cast<TestDocument*>(std::static_pointer_cast<com::IDispatchLike>(doc).get());
     ASSERT_NE(document, nullptr) << "the document is the object of the class the add-in named";
@@ -76,7 +75,8 @@ TEST_F(IdeToolWindows, VisibleBothWays)
     EXPECT_TRUE(document->Widget()->isVisible());
     EXPECT_EQ(document->shown, 1) << "the document hears that it is shown";
     QCoreApplication::processEvents();
-    EXPECT_GE(dock->height(), ide::ToolWindowDock::StartHeight) << "a document that asks for no size is not squeezed shut";
+    EXPECT_GE(dock->height(), ide::ToolWindowDock::StartHeight)
+        << "a document that asks for no size is not squeezed shut";
     EXPECT_EQ(win32::GetParent(document->hWnd()), win32::HandleFromWidget(dock));
     EXPECT_EQ(win32::GetParent(win32::HandleFromWidget(dock)), win32::HandleFromWidget(&frame));
     window->SetVisible(false);

@@ -23,8 +23,9 @@ TEST_P(IdeFrameTitles, WindowsFoundByClassAndTitle)
     MakeIde(tc.flavour);
     auto& frame = ide->Frame();
     EXPECT_EQ(frame.windowTitle(), host::MainWindowCaption(tc.flavour)) << "no project open";
-    auto project = AddProject(tc.project, {{"Module1", vbide::vbext_ct_StdModule, {"Option Explicit", "Sub A()", "End Sub"}},
-                                           {"Class1", vbide::vbext_ct_ClassModule, {"Option Explicit"}}});
+    auto project =
+        AddProject(tc.project, {{"Module1", vbide::vbext_ct_StdModule, {"Option Explicit", "Sub A()", "End Sub"}},
+                                {"Class1", vbide::vbext_ct_ClassModule, {"Option Explicit"}}});
     EXPECT_EQ(frame.windowTitle(), QString::fromUtf8(tc.frameTitle));
     EXPECT_EQ(ide->Vbe()->MainWindow()->Caption(), frame.windowTitle());
 
@@ -61,15 +62,16 @@ TEST_P(IdeFrameTitles, WindowsFoundByClassAndTitle)
     EXPECT_EQ(win32::FindWindowExA(hMdi, 0, "VbaWindow", Ansi(caption1).constData()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothHosts, IdeFrameTitles,
-    ::testing::Values(TitleCase{host::HostFlavour::VB6, "SampleShop", "SampleShop - Microsoft Visual Basic [design]",
-                                "SampleShop2 - Microsoft Visual Basic [design]"},
-                      TitleCase{host::HostFlavour::VBA, "VBAProject", "Microsoft Visual Basic for Applications - VBAProject",
-                                "Microsoft Visual Basic for Applications - VBAProject2"}),
-    [](const ::testing::TestParamInfo<TitleCase>& i) {
-        return std::string(i.param.flavour == host::HostFlavour::VB6 ? "VB6" : "VBA");
-    });
+INSTANTIATE_TEST_SUITE_P(BothHosts, IdeFrameTitles,
+                         ::testing::Values(TitleCase{host::HostFlavour::VB6, "SampleShop",
+                                                     "SampleShop - Microsoft Visual Basic [design]",
+                                                     "SampleShop2 - Microsoft Visual Basic [design]"},
+                                           TitleCase{host::HostFlavour::VBA, "VBAProject",
+                                                     "Microsoft Visual Basic for Applications - VBAProject",
+                                                     "Microsoft Visual Basic for Applications - VBAProject2"}),
+                         [](const ::testing::TestParamInfo<TitleCase>& i) {
+                             return std::string(i.param.flavour == host::HostFlavour::VB6 ? "VB6" : "VBA");
+                         });
 
 TEST_F(IdeTest, TitleFollowsTheActiveProject)
 {
@@ -120,8 +122,8 @@ TEST_F(IdeTest, MessageActivatesTheCodeWindow)
 TEST_F(IdeTest, CodeWindowsCloseBothWays)
 {
     MakeIde();
-    auto project = AddProject("P", {{"M1", vbide::vbext_ct_StdModule, {"' one"}},
-                                    {"M2", vbide::vbext_ct_StdModule, {"' two"}}});
+    auto project =
+        AddProject("P", {{"M1", vbide::vbext_ct_StdModule, {"' one"}}, {"M2", vbide::vbext_ct_StdModule, {"' two"}}});
     auto p1 = PaneOf(project, 0), p2 = PaneOf(project, 1);
     p1->Show();
     p2->Show();
@@ -193,8 +195,8 @@ TEST_F(IdeTest, WindowMenuListsAndActivatesTheCodeWindows)
 {
     MakeIde();
     ide->Frame().show();
-    auto project = AddProject("P", {{"M1", vbide::vbext_ct_StdModule, {"' one"}},
-                                    {"M2", vbide::vbext_ct_StdModule, {"' two"}}});
+    auto project =
+        AddProject("P", {{"M1", vbide::vbext_ct_StdModule, {"' one"}}, {"M2", vbide::vbext_ct_StdModule, {"' two"}}});
     PaneOf(project, 0)->Show();
     PaneOf(project, 1)->Show();
     auto* menu = ide->Frame().findChild<QMenu*>("WindowMenu");

@@ -105,7 +105,8 @@ public:
 
     static std::shared_ptr<Connect> NewConnect()
     {
-        return std::dynamic_pointer_cast<Connect>(AddinServer::Module().CreateInstance(QStringLiteral("TrovexForVB6.Connect")));
+        return std::dynamic_pointer_cast<Connect>(
+            AddinServer::Module().CreateInstance(QStringLiteral("TrovexForVB6.Connect")));
     }
 
     void ConnectAddin(vbide::ext_ConnectMode mode = vbide::ext_cm_Startup)

@@ -35,8 +35,8 @@ TEST(AddinServerTest, RegistrationWritesTheAddinRecordAndThePublicClasses)
     ASSERT_EQ(AddinServer::Module().RegisterServer(reinterpret_cast<const void*>(&AddinServer::Module)), com::S_OK);
 
     EXPECT_EQ(store.ValueNames(win32::HKEY_CURRENT_USER, kAddinKey),
-              (QStringList{QStringLiteral("FriendlyName"), QStringLiteral("Description"), QStringLiteral("LoadBehavior"),
-                           QStringLiteral("CommandLineSafe")}));
+              (QStringList{QStringLiteral("FriendlyName"), QStringLiteral("Description"),
+                           QStringLiteral("LoadBehavior"), QStringLiteral("CommandLineSafe")}));
     EXPECT_EQ(store.GetString(win32::HKEY_CURRENT_USER, kAddinKey, QStringLiteral("FriendlyName")),
               QStringLiteral("VBTrovex插件(VB6)"));
     EXPECT_EQ(store.GetString(win32::HKEY_CURRENT_USER, kAddinKey, QStringLiteral("Description")),
@@ -83,8 +83,8 @@ TEST(AddinServerTest, ConnectPublishesItsMembersAndProjectName)
         AddinServer::Module().CreateInstance(QStringLiteral("TrovexForVB6.Connect")));
     ASSERT_TRUE(connect);
     EXPECT_EQ(connect->ProjectName(), QStringLiteral("TrovexForVB6"));
-    EXPECT_EQ(connect->Invoke(QStringLiteral("ProjectName"), com::VbGet, {}).toString(), QStringLiteral("TrovexForVB6"));
-    EXPECT_EQ(connect->MemberNames(),
-              (QStringList{QStringLiteral("mcbMenuCommandBar"), QStringLiteral("ProjectName"), QStringLiteral("Show"),
-                           QStringLiteral("AddToAddInCommandBar")}));
+    EXPECT_EQ(connect->Invoke(QStringLiteral("ProjectName"), com::VbGet, {}).toString(),
+              QStringLiteral("TrovexForVB6"));
+    EXPECT_EQ(connect->MemberNames(), (QStringList{QStringLiteral("mcbMenuCommandBar"), QStringLiteral("ProjectName"),
+                                                   QStringLiteral("Show"), QStringLiteral("AddToAddInCommandBar")}));
 }

@@ -192,7 +192,8 @@ TEST_F(AddinTest, ConnectModesGiveAButtonOrTheSearchDialogAndTheTitleOfTheLangua
 
 TEST_F(AddinTest, TitleKeepsTheBuiltInTextUntilTheLastStep)
 {
-    const std::pair<int32_t, QString> cases[] = {{1, QStringLiteral("Trovex add-in")}, {0, QStringLiteral("Trovex插件")}};
+    const std::pair<int32_t, QString> cases[] = {{1, QStringLiteral("Trovex add-in")},
+                                                 {0, QStringLiteral("Trovex插件")}};
     for (const auto& [language, title] : cases) {
         SCOPED_TRACE(language);
         coretest::UseLanguage(language);
@@ -282,8 +283,7 @@ TEST_F(AddinTest, StartupThatEndsBeforeTheSettingsAreLoadedLeavesTheStoreAlone)
     };
     const Case cases[] = {
         // The host does not list the add-in: the tool window cannot be made.
-        {"no add-in entry",
-         [](AddinTest& t) { t.vbe->AddinList()->Remove(QStringLiteral("TrovexForVB6.Connect")); },
+        {"no add-in entry", [](AddinTest& t) { t.vbe->AddinList()->Remove(QStringLiteral("TrovexForVB6.Connect")); },
          SingletonNames().mid(0, 6)},
         // A stored value that does not convert ends the loading of the settings.
         {"unreadable interval",
@@ -396,8 +396,8 @@ TEST_F(AddinTest, AWindowThatFailsToUnloadEndsTheUnloadingButNotTheShutdown)
 TEST_F(AddinTest, ALaterConnectionStartsEverythingAnew)
 {
     ConnectAddin();
-    const std::vector<std::weak_ptr<const void>> first = {gobjUtilities, gobjErrorManager, gobjSetting,
-                                                          gobjPageManager, gobjUpdater, gobjHotkeyProxy};
+    const std::vector<std::weak_ptr<const void>> first = {gobjUtilities,   gobjErrorManager, gobjSetting,
+                                                          gobjPageManager, gobjUpdater,      gobjHotkeyProxy};
     auto firstDocument = gcolSingletons.ItemObject<ResultDialog>(QStringLiteral("ResultDialog"));
     auto firstWindow = gobjResultWindow;
     Disconnect();

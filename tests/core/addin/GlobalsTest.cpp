@@ -112,8 +112,8 @@ TEST_F(SingletonRegistryTest, TearDownGoesOnPastAFailingLibrary)
 {
     b->failTearDown = true;
     EXPECT_NO_THROW(Globals::TearDownSingletons());
-    EXPECT_EQ(gLog, (QStringList{QStringLiteral("teardown B"), QStringLiteral("teardown A"),
-                                 QStringLiteral("teardown C")}));
+    EXPECT_EQ(gLog,
+              (QStringList{QStringLiteral("teardown B"), QStringLiteral("teardown A"), QStringLiteral("teardown C")}));
 }
 
 TEST(GlobalsTest, TypeNameIsTheClassNameWithoutItsNamespace)

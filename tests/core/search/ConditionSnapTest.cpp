@@ -173,22 +173,22 @@ TEST_P(ConditionSnapDescriptionTable, DescribesTheFrozenCondition)
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, ConditionSnapDescriptionTable,
-    ::testing::Values(
-        DescriptionCase{gsCurModule, gsCommon, true, gsExcludeComment, false, false,
-                        "current module<Module1>,common,match case,ignore comment",
-                        "当前模块<Module1>,普通,区分大小写,忽略注释"},
-        DescriptionCase{gsAllProjects, gsRegular, false, gsIncludeComment, true, false,
-                        "project group,regexp,include comment,multi line", "工程组,正则,包含注释,多行模式"},
-        DescriptionCase{gsCurProject, gsPattern, false, gsCommentOnly, true, true,
-                        "current project<Alpha>,pattern,comment only,whole word",
-                        "当前工程<Alpha>,模式,只搜索注释,全字匹配"},
-        DescriptionCase{gsCurProcedure, gsRegular, true, gsCommentOnly, false, true,
-                        "current procedure<Main>,regexp,match case,comment only,single line",
-                        "当前过程<Main>,正则,区分大小写,只搜索注释,单行模式"},
-        // Lines and host columns of the selection.
-        DescriptionCase{gsSelection, gsCommon, false, gsIncludeComment, true, false,
-                        "selection<Module1[4,8,4,11]>,common,include comment,whole word",
-                        "选定区域<Module1[4,8,4,11]>,普通,包含注释,全字匹配"}));
+    ::testing::Values(DescriptionCase{gsCurModule, gsCommon, true, gsExcludeComment, false, false,
+                                      "current module<Module1>,common,match case,ignore comment",
+                                      "当前模块<Module1>,普通,区分大小写,忽略注释"},
+                      DescriptionCase{gsAllProjects, gsRegular, false, gsIncludeComment, true, false,
+                                      "project group,regexp,include comment,multi line",
+                                      "工程组,正则,包含注释,多行模式"},
+                      DescriptionCase{gsCurProject, gsPattern, false, gsCommentOnly, true, true,
+                                      "current project<Alpha>,pattern,comment only,whole word",
+                                      "当前工程<Alpha>,模式,只搜索注释,全字匹配"},
+                      DescriptionCase{gsCurProcedure, gsRegular, true, gsCommentOnly, false, true,
+                                      "current procedure<Main>,regexp,match case,comment only,single line",
+                                      "当前过程<Main>,正则,区分大小写,只搜索注释,单行模式"},
+                      // Lines and host columns of the selection.
+                      DescriptionCase{gsSelection, gsCommon, false, gsIncludeComment, true, false,
+                                      "selection<Module1[4,8,4,11]>,common,include comment,whole word",
+                                      "选定区域<Module1[4,8,4,11]>,普通,包含注释,全字匹配"}));
 
 TEST_F(ConditionSnapTest, DescriptionPartsOfValuesOutsideTheEnumerations)
 {

@@ -89,10 +89,7 @@ protected:
         task->Setup(page);
     }
 
-    std::shared_ptr<host::HostVBProject> AddProject(const QString& name)
-    {
-        return vbe->AddProject(name);
-    }
+    std::shared_ptr<host::HostVBProject> AddProject(const QString& name) { return vbe->AddProject(name); }
 
     // A component holding the lines, at the end of the project.
     static std::shared_ptr<host::HostCodeModule> AddModule(const std::shared_ptr<host::HostVBProject>& project,
@@ -147,8 +144,8 @@ protected:
 
     void WatchResults()
     {
-        connections.push_back(
-            results->OnAdd.Connect([this](std::shared_ptr<PositionInfo> pi) { log << QStringLiteral("add ") + Where(*pi); }));
+        connections.push_back(results->OnAdd.Connect(
+            [this](std::shared_ptr<PositionInfo> pi) { log << QStringLiteral("add ") + Where(*pi); }));
         connections.push_back(results->OnClear.Connect([this] { log << QStringLiteral("clear"); }));
     }
 

@@ -25,10 +25,10 @@ protected:
     {
         p1 = AddProject("Project1");
         m1 = AddModule(p1, "Module1",
-                       {"Option Explicit",                //
-                        "Dim abc As Long ' abc here",     // 2:5 2:19
-                        "Sub Foo()",                      //
-                        "    abc = ABC + 1",              // 4:5 4:11
+                       {"Option Explicit",             //
+                        "Dim abc As Long ' abc here",  // 2:5 2:19
+                        "Sub Foo()",                   //
+                        "    abc = ABC + 1",           // 4:5 4:11
                         "End Sub"});
         p1->AddComponent("Res", vbide::vbext_ct_ResFile);
         AddModule(p1, "Empty", {});
@@ -68,7 +68,13 @@ TEST_F(EngineSearch, EachModeOverEachAreaFindsTheAreasMatchesInOrderWithTheirEve
         // From line 2, column 5 to line 4, column 8: the last match ends right at the end.
         {gsSelection, 2, 5, 4, 8, {"Module1"}, {"Module1 2:5-2:8", "Module1 2:19-2:22", "Module1 4:5-4:8"}},
         {gsCurProject, 1, 1, 1, 1, {"Module1", "Class1"}, module1 + class1},
-        {gsAllProjects, 1, 1, 1, 1, {"Module1", "Class1", "Module2"}, module1 + class1 + QStringList{"Module2 2:4-2:7"}},
+        {gsAllProjects,
+         1,
+         1,
+         1,
+         1,
+         {"Module1", "Class1", "Module2"},
+         module1 + class1 + QStringList{"Module2 2:4-2:7"}},
     };
     const std::vector<std::pair<gsMode, QString>> modes{{gsCommon, "abc"}, {gsPattern, "a?c"}, {gsRegular, "a.c"}};
     Watch(task);
@@ -228,8 +234,18 @@ TEST_F(EngineSearch, TheConditionsFlagsAndEveryOccurrenceReachTheResults)
 {
     const std::vector<FoundCase> cases{
         // One-character matches side by side: each search starts where the last one ended.
-        {gsCommon, "a", false, false, {"aaa", "xa"}, {"Module1 1:1-1:2", "Module1 1:2-1:3", "Module1 1:3-1:4", "Module1 2:2-2:3"}},
-        {gsRegular, "a", false, false, {"aaa", "xa"}, {"Module1 1:1-1:2", "Module1 1:2-1:3", "Module1 1:3-1:4", "Module1 2:2-2:3"}},
+        {gsCommon,
+         "a",
+         false,
+         false,
+         {"aaa", "xa"},
+         {"Module1 1:1-1:2", "Module1 1:2-1:3", "Module1 1:3-1:4", "Module1 2:2-2:3"}},
+        {gsRegular,
+         "a",
+         false,
+         false,
+         {"aaa", "xa"},
+         {"Module1 1:1-1:2", "Module1 1:2-1:3", "Module1 1:3-1:4", "Module1 2:2-2:3"}},
         {gsCommon, "abc", false, false, {"abc ABC mabc"}, {"Module1 1:1-1:4", "Module1 1:5-1:8", "Module1 1:10-1:13"}},
         {gsCommon, "abc", true, false, {"abc ABC mabc"}, {"Module1 1:1-1:4", "Module1 1:10-1:13"}},
         {gsCommon, "abc", false, true, {"abc ABC mabc"}, {"Module1 1:1-1:4", "Module1 1:5-1:8"}},
@@ -275,13 +291,14 @@ TEST_F(EngineSearch, RegularExpressionsFindEmptyMatchesAndAnchorAtLinesOnlyInMul
         // Empty matches at every place, none between the CR and the LF of a line break.
         {"z*",
          false,
-         {"Module1 1:1-1:1", "Module1 1:2-1:2", "Module1 1:3-1:3", "Module1 1:4-1:4", "Module1 2:1-2:1", "Module1 2:2-2:2",
-          "Module1 2:3-2:3", "Module1 2:4-2:4", "Module1 3:1-3:1", "Module1 3:2-3:2", "Module1 3:3-3:3",
-          "Module1 3:4-3:4"}},
-        {"d*", true,
-         {"Module1 1:1-1:1", "Module1 1:2-1:2", "Module1 1:3-1:3", "Module1 1:4-1:4", "Module1 2:1-2:1", "Module1 2:2-2:2",
-          "Module1 2:3-2:4", "Module1 2:4-2:4", "Module1 3:1-3:1", "Module1 3:2-3:2", "Module1 3:3-3:3",
-          "Module1 3:4-3:4"}},
+         {"Module1 1:1-1:1", "Module1 1:2-1:2", "Module1 1:3-1:3", "Module1 1:4-1:4", "Module1 2:1-2:1",
+          "Module1 2:2-2:2", "Module1 2:3-2:3", "Module1 2:4-2:4", "Module1 3:1-3:1", "Module1 3:2-3:2",
+          "Module1 3:3-3:3", "Module1 3:4-3:4"}},
+        {"d*",
+         true,
+         {"Module1 1:1-1:1", "Module1 1:2-1:2", "Module1 1:3-1:3", "Module1 1:4-1:4", "Module1 2:1-2:1",
+          "Module1 2:2-2:2", "Module1 2:3-2:4", "Module1 2:4-2:4", "Module1 3:1-3:1", "Module1 3:2-3:2",
+          "Module1 3:3-3:3", "Module1 3:4-3:4"}},
     };
     Watch(task);
     for (const auto& c : cases) {
@@ -314,13 +331,14 @@ TEST_F(EngineSearch, TheCommentFilterDropsMatchesAndTheTaskStillYieldsAfterEach)
 {
     auto p = AddProject("Project1");
     auto m = AddModule(p, "Module1",
-                       {"x = 1 ' the x",      // 1:1 code, 1:13 comment
-                        "s = \"it's x\"",     // 2:11 in a string literal
-                        "Rem x",              // 3:5 comment
-                        "' a note _",         //
-                        "  x"});              // 5:3 a continued comment
+                       {"x = 1 ' the x",   // 1:1 code, 1:13 comment
+                        "s = \"it's x\"",  // 2:11 in a string literal
+                        "Rem x",           // 3:5 comment
+                        "' a note _",      //
+                        "  x"});           // 5:3 a continued comment
     const std::vector<CommentCase> cases{
-        {gsIncludeComment, {"Module1 1:1-1:2", "Module1 1:13-1:14", "Module1 2:11-2:12", "Module1 3:5-3:6", "Module1 5:3-5:4"}},
+        {gsIncludeComment,
+         {"Module1 1:1-1:2", "Module1 1:13-1:14", "Module1 2:11-2:12", "Module1 3:5-3:6", "Module1 5:3-5:4"}},
         {gsExcludeComment, {"Module1 1:1-1:2", "Module1 2:11-2:12"}},
         {gsCommentOnly, {"Module1 1:13-1:14", "Module1 3:5-3:6", "Module1 5:3-5:4"}},
         {static_cast<gsCommentStat>(7), {}},
@@ -361,7 +379,12 @@ TEST_F(EngineSearch, CancellingThroughTheMessageLoopAfterTheThirdMatchKeepsThree
     auto c = results->OnAdd.Connect([&](std::shared_ptr<PositionInfo>) {
         if (results->Count() == 3)
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [this] { task->mblnCancel = true; log << "cancel"; }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [this] {
+                    task->mblnCancel = true;
+                    log << "cancel";
+                },
+                Qt::QueuedConnection);
     });
     bool cancelledAtDone = false;
     auto d = task->TaskDone.Connect([&](int32_t) { cancelledAtDone = task->mblnCancel && !task->Running(); });
@@ -430,16 +453,34 @@ TEST_F(EngineSearch, AFailedTaskRaisesTaskDoneAndThenItsError)
     auto runaway = AddModule(p, "Module2", {QString(40, u'a') + u'b'});
     auto bare = std::make_shared<TaskManager>();
     const std::vector<FailureCase> cases{
-        {"no code pane", [&] { Condition("abc", gsCommon, gsCurModule); }, 1,
-         SystemErrors::ErrNoActiveCodePane, {"begin 1", "done 1"}},
-        {"no code pane for the selection", [&] { Condition("abc", gsCommon, gsSelection); },
-         1, SystemErrors::ErrNoActiveCodePane, {"begin 1", "done 1"}},
-        {"invalid pattern", [&] { Select(m, 1, 1, 1, 1); Condition("a(", gsRegular, gsCurModule); }, 1,
-         vbscript::rxerr::SyntaxError, {"begin 1", "clear", "scan Module1", "done 1"}},
+        {"no code pane",
+         [&] { Condition("abc", gsCommon, gsCurModule); },
+         1,
+         SystemErrors::ErrNoActiveCodePane,
+         {"begin 1", "done 1"}},
+        {"no code pane for the selection",
+         [&] { Condition("abc", gsCommon, gsSelection); },
+         1,
+         SystemErrors::ErrNoActiveCodePane,
+         {"begin 1", "done 1"}},
+        {"invalid pattern",
+         [&] {
+             Select(m, 1, 1, 1, 1);
+             Condition("a(", gsRegular, gsCurModule);
+         },
+         1,
+         vbscript::rxerr::SyntaxError,
+         {"begin 1", "clear", "scan Module1", "done 1"}},
         // A pattern that backtracks without end stops with the regular expression's error
         // instead of hanging the host.
-        {"runaway backtracking", [&] { Select(runaway, 1, 1, 1, 1); Condition("(a|aa)+$", gsRegular, gsCurModule); },
-         1, 28, {"begin 1", "clear", "scan Module2", "done 1"}},
+        {"runaway backtracking",
+         [&] {
+             Select(runaway, 1, 1, 1, 1);
+             Condition("(a|aa)+$", gsRegular, gsCurModule);
+         },
+         1,
+         28,
+         {"begin 1", "clear", "scan Module2", "done 1"}},
     };
     Watch(task);
     WatchResults();

@@ -16,24 +16,24 @@ using namespace searchtest;
 namespace {
 
 const QStringList kClass{
-    "Option Explicit",          // 1
-    "Private mlngValue As Long", // 2
-    "",                          // 3
-    "' The value",               // 4
-    "Public Property Get Value() As Long", // 5
-    "    Value = mlngValue",     // 6
-    "End Property",              // 7
-    "",                          // 8
-    "Public Property Let Value(ByVal v As Long)", // 9
-    "    mlngValue = v",         // 10
-    "End Property",              // 11
-    "",                          // 12
-    "Public Property Set Item(ByVal o As Object)", // 13
-    "End Property",              // 14
-    "",                          // 15
-    "Public Function Twice(ByVal n As Long) As Long", // 16
-    "    Twice = 2 * n",         // 17
-    "End Function",              // 18
+    "Option Explicit",                                 // 1
+    "Private mlngValue As Long",                       // 2
+    "",                                                // 3
+    "' The value",                                     // 4
+    "Public Property Get Value() As Long",             // 5
+    "    Value = mlngValue",                           // 6
+    "End Property",                                    // 7
+    "",                                                // 8
+    "Public Property Let Value(ByVal v As Long)",      // 9
+    "    mlngValue = v",                               // 10
+    "End Property",                                    // 11
+    "",                                                // 12
+    "Public Property Set Item(ByVal o As Object)",     // 13
+    "End Property",                                    // 14
+    "",                                                // 15
+    "Public Function Twice(ByVal n As Long) As Long",  // 16
+    "    Twice = 2 * n",                               // 17
+    "End Function",                                    // 18
 };
 
 class PositionAreaTest : public SearchTest {
@@ -57,9 +57,8 @@ TEST_F(PositionAreaTest, ProcedureNamesAndKinds)
         const char* name;
         const char* kind;
     } cases[] = {
-        {1, "(Declarations)", "Proc"}, {2, "(Declarations)", "Proc"}, {4, "Value", "Get"},
-        {6, "Value", "Get"},           {10, "Value", "Let"},          {13, "Item", "Set"},
-        {17, "Twice", "Proc"},         {18, "Twice", "Proc"},
+        {1, "(Declarations)", "Proc"}, {2, "(Declarations)", "Proc"}, {4, "Value", "Get"},   {6, "Value", "Get"},
+        {10, "Value", "Let"},          {13, "Item", "Set"},           {17, "Twice", "Proc"}, {18, "Twice", "Proc"},
     };
     for (const auto& c : cases) {
         auto pi = OnLine(m, c.line);

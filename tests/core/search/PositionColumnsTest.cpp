@@ -43,8 +43,7 @@ TEST_P(HostColumnTable, CharacterToHost)
 INSTANTIATE_TEST_SUITE_P(Columns, HostColumnTable,
                          ::testing::Values(
                              // A wide character counts two host columns under 936.
-                             ColumnCase{936, kWide, 1, 1}, ColumnCase{936, kWide, 2, 2},
-                             ColumnCase{936, kWide, 3, 4},
+                             ColumnCase{936, kWide, 1, 1}, ColumnCase{936, kWide, 2, 2}, ColumnCase{936, kWide, 3, 4},
                              // Past the line's end: just after the last character.
                              ColumnCase{936, kWide, 4, 5}, ColumnCase{936, kWide, 9, 5},
                              ColumnCase{936, kFourIdeographs, 5, 9}, ColumnCase{936, kFourIdeographs, 6, 10},
@@ -63,18 +62,15 @@ TEST_P(CharacterColumnTable, HostToCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, CharacterColumnTable,
-                         ::testing::Values(
-                             ColumnCase{936, kWide, 1, 1}, ColumnCase{936, kWide, 2, 2},
-                             // The second half of the wide character gives the character after it.
-                             ColumnCase{936, kWide, 3, 3}, ColumnCase{936, kWide, 4, 3},
-                             ColumnCase{936, kWide, 5, 4},
-                             // Past the end: length + 1.
-                             ColumnCase{936, kWide, 9, 4},
-                             ColumnCase{936, kFourIdeographs, 9, 5},
-                             ColumnCase{936, kFourIdeographs, 10, 6},
-                             ColumnCase{1252, kWide, 3, 3}, ColumnCase{1252, kWide, 4, 4},
-                             ColumnCase{1252, kFourIdeographs, 5, 5},
-                             ColumnCase{936, kWide, 0, 1}, ColumnCase{936, QString(), 7, 1}));
+                         ::testing::Values(ColumnCase{936, kWide, 1, 1}, ColumnCase{936, kWide, 2, 2},
+                                           // The second half of the wide character gives the character after it.
+                                           ColumnCase{936, kWide, 3, 3}, ColumnCase{936, kWide, 4, 3},
+                                           ColumnCase{936, kWide, 5, 4},
+                                           // Past the end: length + 1.
+                                           ColumnCase{936, kWide, 9, 4}, ColumnCase{936, kFourIdeographs, 9, 5},
+                                           ColumnCase{936, kFourIdeographs, 10, 6}, ColumnCase{1252, kWide, 3, 3},
+                                           ColumnCase{1252, kWide, 4, 4}, ColumnCase{1252, kFourIdeographs, 5, 5},
+                                           ColumnCase{936, kWide, 0, 1}, ColumnCase{936, QString(), 7, 1}));
 
 TEST(PositionColumns, ConversionsOverflowPast32767)
 {

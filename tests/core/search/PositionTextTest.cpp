@@ -13,8 +13,8 @@ namespace {
 
 class PositionTextTest : public SearchTest {
 protected:
-    std::shared_ptr<PositionInfo> At(const std::shared_ptr<host::HostCodeModule>& m, int32_t y1, int32_t x1,
-                                     int32_t y2, int32_t x2)
+    std::shared_ptr<PositionInfo> At(const std::shared_ptr<host::HostCodeModule>& m, int32_t y1, int32_t x1, int32_t y2,
+                                     int32_t x2)
     {
         auto pi = std::make_shared<PositionInfo>();
         pi->mobjCodeObject = m;
@@ -40,17 +40,25 @@ TEST_F(PositionTextTest, PositionWritesPlaceCrAndLfOnTheLineTheyEnd)
 {
     auto m = AddModule(kLines);
     const PositionCase cases[] = {
-        {1, 1, 1, 1}, {1, 3, 1, 3},  // the CR after "ab"
-        {1, 4, 1, 4},                // its LF
-        {1, 5, 2, 1}, {1, 7, 2, 3}, {1, 8, 2, 4}, {1, 9, 2, 5},
+        {1, 1, 1, 1},
+        {1, 3, 1, 3},  // the CR after "ab"
+        {1, 4, 1, 4},  // its LF
+        {1, 5, 2, 1},
+        {1, 7, 2, 3},
+        {1, 8, 2, 4},
+        {1, 9, 2, 5},
         {1, 10, 3, 1},  // the empty line: its CR
         {1, 11, 3, 2},  // and its LF
-        {1, 12, 4, 1}, {1, 18, 5, 1},
-        {1, 19, 5, 2},  // just after the last character
-        {1, 40, 5, 23}, // past the text: the last line
-        {3, 1, 3, 1}, {3, 2, 3, 2}, {3, 3, 4, 1},
+        {1, 12, 4, 1},
+        {1, 18, 5, 1},
+        {1, 19, 5, 2},   // just after the last character
+        {1, 40, 5, 23},  // past the text: the last line
+        {3, 1, 3, 1},
+        {3, 2, 3, 2},
+        {3, 3, 4, 1},
         // Base line 4: p = length + 2 is the LF of line 4, length + 3 the next line.
-        {4, 6, 4, 6}, {4, 7, 5, 1},
+        {4, 6, 4, 6},
+        {4, 7, 5, 1},
         {1, 0, 1, 0},
     };
     for (const auto& c : cases) {

@@ -78,8 +78,9 @@ protected:
     }
 
     // The live condition of the settings object.
-    static void Condition(const QString& searchText, gsMode mode, gsArea area, gsCommentStat comments = gsIncludeComment,
-                          bool matchCase = false, bool wholeWord = false, bool singleLine = false)
+    static void Condition(const QString& searchText, gsMode mode, gsArea area,
+                          gsCommentStat comments = gsIncludeComment, bool matchCase = false, bool wholeWord = false,
+                          bool singleLine = false)
     {
         SetCondition(searchText, mode, area, comments, matchCase, wholeWord, singleLine);
     }
@@ -90,8 +91,8 @@ protected:
     }
 
     // Shows the module's pane (it becomes the active one) with a selection in host columns.
-    std::shared_ptr<host::HostCodePane> Select(const std::shared_ptr<host::HostCodeModule>& m, int32_t y1,
-                                               int32_t x1, int32_t y2, int32_t x2)
+    std::shared_ptr<host::HostCodePane> Select(const std::shared_ptr<host::HostCodeModule>& m, int32_t y1, int32_t x1,
+                                               int32_t y2, int32_t x2)
     {
         auto pane = PaneOf(m);
         pane->Show();

@@ -80,7 +80,9 @@ TEST_F(TaskManagerInIde, SearchesInEachModeAndReplacesAllInTheOpenSample)
         // The active code window's module only.
         {gsCommon, gsCurModule, "北京", {"modText 21:15-21:17"}},
         {gsPattern, gsCurProject, "Set obj* = [FN]*", {"frmMain 5:5-5:60", "modMain 20:5-20:38", "modMain 24:5-24:38"}},
-        {gsRegular, gsCurModule, "^Public (Sub|Function) (\\w+)",
+        {gsRegular,
+         gsCurModule,
+         "^Public (Sub|Function) (\\w+)",
          {"modText 5:1-5:26", "modText 14:1-14:22", "modText 19:1-19:25"}},
     };
     Watch(task);

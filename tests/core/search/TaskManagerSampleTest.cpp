@@ -25,7 +25,6 @@ protected:
     {
         return std::dynamic_pointer_cast<host::HostVBComponent>(project->VBComponents()->Item(name))->Module();
     }
-
 };
 
 struct SampleCase {
@@ -42,21 +41,42 @@ TEST_F(TaskManagerSample, EachModeFindsTheSamplesMatchesInEveryModule)
     ASSERT_EQ(project->Name(), "SampleShop");
     const std::vector<SampleCase> cases{
         // The city names are ideographs, read from the files in code page 936.
-        {gsCommon, "北京", gsIncludeComment, false, false,
+        {gsCommon,
+         "北京",
+         gsIncludeComment,
+         false,
+         false,
          {"modMain 22:25-22:27", "modText 21:15-21:17", "clsCustomer 35:62-35:64"}},
         {gsCommon, "上海", gsExcludeComment, false, false, {"modMain 26:25-26:27", "modText 22:15-22:17"}},
-        {gsCommon, "mstrName", gsIncludeComment, true, true,
+        {gsCommon,
+         "mstrName",
+         gsIncludeComment,
+         true,
+         true,
          {"clsCustomer 4:9-4:17", "clsCustomer 10:12-10:20", "clsCustomer 14:5-14:13", "clsCustomer 35:16-35:24"}},
         // Apostrophes inside string literals are no comments.
         {gsCommon, "O'Brien", gsCommentOnly, false, false, {"modMain 17:31-17:38", "clsCustomer 35:53-35:60"}, 3},
         {gsCommon, "O'Brien", gsExcludeComment, false, false, {"modMain 21:25-21:32"}, 3},
         {gsPattern, "Set ??? = *", gsIncludeComment, true, false, {"clsCustomer 27:5-27:22"}},
-        {gsPattern, "Set obj* = [FN]*", gsIncludeComment, true, false,
+        {gsPattern,
+         "Set obj* = [FN]*",
+         gsIncludeComment,
+         true,
+         false,
          {"frmMain 5:5-5:60", "modMain 20:5-20:38", "modMain 24:5-24:38"}},
-        {gsRegular, "^Public (Sub|Function) (\\w+)", gsIncludeComment, true, false,
+        {gsRegular,
+         "^Public (Sub|Function) (\\w+)",
+         gsIncludeComment,
+         true,
+         false,
          {"modMain 10:1-10:16", "modMain 30:1-30:30", "modMain 34:1-34:29", "modMain 44:1-44:25", "modText 5:1-5:26",
           "modText 14:1-14:22", "modText 19:1-19:25", "clsCustomer 34:1-34:25"}},
-        {gsRegular, "rem .*", gsCommentOnly, false, false, {"modMain 9:1-9:48", "modText 3:17-3:58", "modText 4:1-4:32"}},
+        {gsRegular,
+         "rem .*",
+         gsCommentOnly,
+         false,
+         false,
+         {"modMain 9:1-9:48", "modText 3:17-3:58", "modText 4:1-4:32"}},
     };
     Watch(task);
     for (const auto& c : cases) {
@@ -65,8 +85,9 @@ TEST_F(TaskManagerSample, EachModeFindsTheSamplesMatchesInEveryModule)
         log.clear();
         ASSERT_EQ(RunTask(1), 0);
         EXPECT_EQ(Matches(), c.matches);
-        EXPECT_EQ(log.filter(QRegularExpression("^(begin|scan|done)")),
-                  (QStringList{"begin 1", "scan frmMain", "scan modMain", "scan modText", "scan clsCustomer", "done 1"}));
+        EXPECT_EQ(
+            log.filter(QRegularExpression("^(begin|scan|done)")),
+            (QStringList{"begin 1", "scan frmMain", "scan modMain", "scan modText", "scan clsCustomer", "done 1"}));
         // One yield after every match found, kept or not.
         EXPECT_EQ(log.count("progress"), c.found < 0 ? c.matches.size() : c.found);
         if (c.mode == gsCommon) {
@@ -109,7 +130,8 @@ TEST_F(TaskManagerSample, ReplaceAllRewritesEveryModuleOfTheProject)
     Condition("北京", gsRegular, gsCurProject);
     ReplaceText("Beijing");
     ASSERT_EQ(RunTask(2, replaceTask), 0);
-    EXPECT_EQ(log, (QStringList{"begin 2", "scan frmMain", "scan modMain", "scan modText", "scan clsCustomer", "done 2"}));
+    EXPECT_EQ(log,
+              (QStringList{"begin 2", "scan frmMain", "scan modMain", "scan modText", "scan clsCustomer", "done 2"}));
     EXPECT_EQ(main->Lines(22, 1), "    objCustomer.City = \"Beijing\"");
     EXPECT_EQ(text->Lines(21, 1), "        Case \"Beijing\": ToPinyin = \"Beijing\"");
     // Inside comments too.

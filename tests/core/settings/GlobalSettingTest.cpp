@@ -37,7 +37,10 @@ protected:
         Clear();
         vb::Err().Clear();
     }
-    static void Clear() { vb::Try([] { vb::DeleteSetting(App, Section); }); }
+    static void Clear()
+    {
+        vb::Try([] { vb::DeleteSetting(App, Section); });
+    }
     static void Store(const QString& key, const QString& value) { vb::SaveSetting(App, Section, key, value); }
     static QStringList StoredKeys()
     {
@@ -203,8 +206,9 @@ TEST_F(GlobalSettingTest, SaveRewritesTheSectionWithItsKeysAndTheSubscribersKeys
     s.Save();
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0], std::make_pair(App, Section));
-    const QStringList expected{"SearchItem", "ReplaceItem", "RelativeLineCount", "XSL", "AutoHideSearchDlg",
-                               "DefaultSearchTo", "SearchTo", "MaximizeWhenLocate", "UpdateInterval"};
+    const QStringList expected{"SearchItem", "ReplaceItem",        "RelativeLineCount",
+                               "XSL",        "AutoHideSearchDlg",  "DefaultSearchTo",
+                               "SearchTo",   "MaximizeWhenLocate", "UpdateInterval"};
     EXPECT_EQ(StoredKeys(), expected);
     EXPECT_EQ(Stored(QStringLiteral("XSL")), s.DefaultXSL());
     EXPECT_EQ(Stored(QStringLiteral("RelativeLineCount")), QStringLiteral("12"));
@@ -235,12 +239,9 @@ TEST_F(GlobalSettingTest, AValueThatDoesNotConvertEndsLoadAtItsStep)
     // Steps: 4 RelativeLineCount, 5 XSL, 6 AutoHideSearchDlg, 7 DefaultSearchTo,
     // 8 MaximizeWhenLocate, 9 SearchTo.
     const Case cases[] = {
-        {"RelativeLineCount", "abc", vb::rt::TypeMismatch, 4},
-        {"RelativeLineCount", "40000", vb::rt::Overflow, 4},
-        {"AutoHideSearchDlg", "x", vb::rt::TypeMismatch, 6},
-        {"AutoHideSearchDlg", "3000000000", vb::rt::Overflow, 6},
-        {"DefaultSearchTo", "", vb::rt::TypeMismatch, 7},
-        {"MaximizeWhenLocate", "maybe", vb::rt::TypeMismatch, 8},
+        {"RelativeLineCount", "abc", vb::rt::TypeMismatch, 4}, {"RelativeLineCount", "40000", vb::rt::Overflow, 4},
+        {"AutoHideSearchDlg", "x", vb::rt::TypeMismatch, 6},   {"AutoHideSearchDlg", "3000000000", vb::rt::Overflow, 6},
+        {"DefaultSearchTo", "", vb::rt::TypeMismatch, 7},      {"MaximizeWhenLocate", "maybe", vb::rt::TypeMismatch, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -302,7 +303,8 @@ TEST_F(GlobalSettingTest, TheBuiltInStyleSheetRendersAMatchAsOneLine)
     item->setAttribute(QStringLiteral("X1"), 5);
     item->setAttribute(QStringLiteral("Line"), "If a < b Then <b>x</b> = 1");
     doc->appendChild(item);
-    EXPECT_EQ(item->transformNode(sheet), QStringLiteral("Project1\\Module1\\Sub\\Main[3,5]If a < b Then <b>x</b> = 1"));
+    EXPECT_EQ(item->transformNode(sheet),
+              QStringLiteral("Project1\\Module1\\Sub\\Main[3,5]If a < b Then <b>x</b> = 1"));
 }
 
 TEST_F(GlobalSettingTest, PosInfoReadsTheAreaFromTheActiveCodePaneEveryTime)
@@ -320,7 +322,8 @@ TEST_F(GlobalSettingTest, PosInfoReadsTheAreaFromTheActiveCodePaneEveryTime)
     auto project = vbe->AddProject(QStringLiteral("Project1"));
     auto module1 = project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule,
                                          QStringLiteral("Option Explicit\r\nSub A()\r\n    x = 1\r\nEnd Sub"));
-    auto module2 = project->AddComponent(QStringLiteral("Module2"), vbide::vbext_ct_StdModule, QStringLiteral("Sub B()\r\nEnd Sub"));
+    auto module2 = project->AddComponent(QStringLiteral("Module2"), vbide::vbext_ct_StdModule,
+                                         QStringLiteral("Sub B()\r\nEnd Sub"));
     GlobalSetting s;
     s.menumArea = gsCurModule;
     try {

@@ -61,7 +61,8 @@ void ExpectWhole(GlobalSetting& s)
             if (s.mcolSearchHistory->Item(i + 1) != h.History(i))
                 return false;
         return true;
-    })) << "search history of " << s.mcolSearchHistory->Count() << " entries";
+    })) << "search history of "
+        << s.mcolSearchHistory->Count() << " entries";
     EXPECT_EQ(s.mcolReplaceHistory->Count(), kHistory);
     EXPECT_TRUE(isOne([&](const HostSettings& h) { return s.XSL() == h.Xsl(); })) << s.XSL().toStdString();
     EXPECT_TRUE(isOne([&](const HostSettings& h) { return s.mintRelativeLineCount == h.Lines(); }))

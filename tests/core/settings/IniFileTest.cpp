@@ -46,12 +46,9 @@ TEST_F(IniFileTest, GetIniKeyTrimsTheValueOrTheDefault)
         QString value;
     };
     const Case cases[] = {
-        {"k1", "d", QStringLiteral("x")},
-        {"k3", "d", QString()},                // an empty value is a value
-        {"k4", "d", QStringLiteral("a b")},
-        {"missing", "0", QStringLiteral("0")},
-        {"missing", "  0  ", QStringLiteral("0")},
-        {"missing", "", QString()},
+        {"k1", "d", QStringLiteral("x")},          {"k3", "d", QString()},  // an empty value is a value
+        {"k4", "d", QStringLiteral("a b")},        {"missing", "0", QStringLiteral("0")},
+        {"missing", "  0  ", QStringLiteral("0")}, {"missing", "", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -81,7 +78,8 @@ TEST_F(IniFileTest, WritesReadsAndDeletesInTheAnsiCodePage)
     EXPECT_EQ(ini.GetIniKey(QStringLiteral("语言"), QStringLiteral("Language"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     EXPECT_TRUE(ini.DelIniSec(QStringLiteral("Other")));
-    EXPECT_EQ(ini.GetIniKey(QStringLiteral("Other"), QStringLiteral("k"), QStringLiteral("gone")), QStringLiteral("gone"));
+    EXPECT_EQ(ini.GetIniKey(QStringLiteral("Other"), QStringLiteral("k"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
     EXPECT_FALSE(ReadFile().contains("Other"));
 }
 

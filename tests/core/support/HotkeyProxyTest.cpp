@@ -54,7 +54,7 @@ TEST_F(HotkeyProxyTest, RegistersTheFiveCommandsInTheLanguageOfItsCreation)
         int32_t shift;
     };
     const Row rows[] = {
-        {"Open Trovex", "ShowSearchDialog", 81, 2},     {"Locate last result", "LocatePrevResult", 188, 2},
+        {"Open Trovex", "ShowSearchDialog", 81, 2},         {"Locate last result", "LocatePrevResult", 188, 2},
         {"Locate next result", "LocateNextResult", 190, 2}, {"Show result list", "ShowResultList", 0, 0},
         {"Repeat search", "RefreshResult", 0, 0},
     };

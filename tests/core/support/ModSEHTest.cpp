@@ -270,10 +270,10 @@ TEST_F(ModSEHDeathTest, ABoxNobodyCanSeeAnswersAbortByItself)
 
 TEST(ModSEH, InstallingKeepsThePreviousHandlersAndUninstallingPutsThemBack)
 {
-    struct sigaction mine{};
+    struct sigaction mine {};
     mine.sa_handler = [](int) {};
     sigemptyset(&mine.sa_mask);
-    struct sigaction saved{};
+    struct sigaction saved {};
     ASSERT_EQ(sigaction(SIGBUS, &mine, &saved), 0);
     const std::terminate_handler before = std::get_terminate();
 
@@ -283,7 +283,7 @@ TEST(ModSEH, InstallingKeepsThePreviousHandlersAndUninstallingPutsThemBack)
     EXPECT_TRUE(ModSEH::Installed());
     ModSEH::InstallExceptionFilter(false);
     EXPECT_FALSE(ModSEH::Installed());
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(SIGBUS, nullptr, &now);
     EXPECT_EQ(now.sa_handler, mine.sa_handler);
     EXPECT_EQ(std::get_terminate(), before);

@@ -84,7 +84,8 @@ TEST_F(RegistryTest, ReadingAMissingValueOrKeyFailsWithText181)
 
 TEST_F(RegistryTest, ATextOfMoreThan254CharactersCannotBeRead)
 {
-    ASSERT_TRUE(reg.SetValue(HKCU, Key, QStringLiteral("Long"), Registry::REG_SZ, QString(300, QLatin1Char('y')), num, descr));
+    ASSERT_TRUE(
+        reg.SetValue(HKCU, Key, QStringLiteral("Long"), Registry::REG_SZ, QString(300, QLatin1Char('y')), num, descr));
     QVariant value;
     EXPECT_FALSE(reg.GetValue(HKCU, Key, QStringLiteral("Long"), value, num, descr));
     EXPECT_EQ(num, RegistryError);
@@ -109,7 +110,8 @@ TEST_F(RegistryTest, AnUnknownTypeFailsWithText183AfterTheKeyIsCreated)
 
 TEST_F(RegistryTest, AValueThatDoesNotConvertEndsTheOperationWithTheRuntimeError)
 {
-    EXPECT_FALSE(reg.SetValue(HKCU, Key, QStringLiteral("Bad"), Registry::REG_DWORD, QStringLiteral("abc"), num, descr));
+    EXPECT_FALSE(
+        reg.SetValue(HKCU, Key, QStringLiteral("Bad"), Registry::REG_DWORD, QStringLiteral("abc"), num, descr));
     EXPECT_EQ(num, vb::rt::TypeMismatch);
     EXPECT_EQ(descr, QStringLiteral("Type mismatch"));
     EXPECT_FALSE(reg.SetValue(HKCU, Key, QStringLiteral("Big"), Registry::REG_DWORD, 3e9, num, descr));
@@ -119,7 +121,8 @@ TEST_F(RegistryTest, AValueThatDoesNotConvertEndsTheOperationWithTheRuntimeError
 TEST_F(RegistryTest, DeletingValuesAndKeys)
 {
     ASSERT_TRUE(reg.SetValue(HKCU, Key, QStringLiteral("V"), Registry::REG_SZ, QStringLiteral("x"), num, descr));
-    ASSERT_TRUE(reg.SetValue(HKCU, Key + QStringLiteral("\\Sub"), QStringLiteral("W"), Registry::REG_DWORD, 1, num, descr));
+    ASSERT_TRUE(
+        reg.SetValue(HKCU, Key + QStringLiteral("\\Sub"), QStringLiteral("W"), Registry::REG_DWORD, 1, num, descr));
     EXPECT_TRUE(reg.DeleteValue(HKCU, Key, QStringLiteral("V"), num, descr));
     EXPECT_EQ(num, 0);
     QVariant value;

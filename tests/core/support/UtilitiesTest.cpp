@@ -154,14 +154,16 @@ protected:
         hMain = win32::RegisterWindow(main.get(), QStringLiteral("wndclass_desked_gsk"));
         mdi = new QWidget(main.get());
         hMdi = win32::RegisterWindow(mdi, QStringLiteral("MDIClient"));
-        for (const char* title : {"Project1 - Module1 (Code)", "Project1 - Module1 (Code)", "Project1 - Class1 (Code)"}) {
+        for (const char* title :
+             {"Project1 - Module1 (Code)", "Project1 - Module1 (Code)", "Project1 - Class1 (Code)"}) {
             auto* w = new QWidget(mdi);
             w->setWindowTitle(QString::fromLatin1(title));
             const win32::HWND h = win32::RegisterWindow(w, QStringLiteral("VbaWindow"));
-            win32::SetMessageHandler(h, [this](win32::HWND to, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
-                activations.push_back({to, msg, wParam, *reinterpret_cast<const int16_t*>(lParam)});
-                return win32::LRESULT(0);
-            });
+            win32::SetMessageHandler(
+                h, [this](win32::HWND to, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+                    activations.push_back({to, msg, wParam, *reinterpret_cast<const int16_t*>(lParam)});
+                    return win32::LRESULT(0);
+                });
             code.push_back(w);
             hCode.push_back(h);
         }
@@ -198,8 +200,8 @@ TEST_F(IdeWindows, FindTheMainFrameTheMdiClientAndTheCodeWindow)
     EXPECT_EQ(u.GetMDIClientWindowHandle(), hMdi);
     auto module1 = std::make_shared<host::HostWindow>(vbe, vbide::vbext_wt_CodeWindow,
                                                       QStringLiteral("Project1 - Module1 (Code)"));
-    auto class1 = std::make_shared<host::HostWindow>(vbe, vbide::vbext_wt_CodeWindow,
-                                                     QStringLiteral("Project1 - Class1 (Code)"));
+    auto class1 =
+        std::make_shared<host::HostWindow>(vbe, vbide::vbext_wt_CodeWindow, QStringLiteral("Project1 - Class1 (Code)"));
     EXPECT_EQ(u.GetCodeWindowHandle(class1), hCode[2]);
     // Of two code windows with the same caption, the first child found: the topmost.
     code[0]->raise();
@@ -281,10 +283,9 @@ TEST_F(IdeWindows, IsPointInWindowExcludesTheEdges)
         bool inside;
     };
     const Case cases[] = {
-        {midX, midY, true},         {r.left, midY, false},       {r.left + 1, midY, true},
-        {r.right, midY, false},     {r.right - 1, midY, true},   {midX, r.top, false},
-        {midX, r.top + 1, true},    {midX, r.bottom, false},     {midX, r.bottom - 1, true},
-        {r.left - 5, midY, false},  {midX, r.bottom + 5, false},
+        {midX, midY, true},         {r.left, midY, false},     {r.left + 1, midY, true},    {r.right, midY, false},
+        {r.right - 1, midY, true},  {midX, r.top, false},      {midX, r.top + 1, true},     {midX, r.bottom, false},
+        {midX, r.bottom - 1, true}, {r.left - 5, midY, false}, {midX, r.bottom + 5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -358,7 +359,8 @@ TEST(Utilities, IsNormalCompAcceptsComponentsWithCodeLinesOnly)
     auto module = project->AddComponent(QStringLiteral("Module1"), vbide::vbext_ct_StdModule,
                                         QStringLiteral("Sub A()\r\nEnd Sub"));
     auto empty = project->AddComponent(QStringLiteral("Module2"), vbide::vbext_ct_StdModule);
-    auto klass = project->AddComponent(QStringLiteral("Class1"), vbide::vbext_ct_ClassModule, QStringLiteral("Option Explicit"));
+    auto klass =
+        project->AddComponent(QStringLiteral("Class1"), vbide::vbext_ct_ClassModule, QStringLiteral("Option Explicit"));
     auto res = project->AddComponent(QStringLiteral("Res1"), vbide::vbext_ct_ResFile);
     auto doc = project->AddComponent(QStringLiteral("Doc1"), vbide::vbext_ct_RelatedDocument);
     struct Case {

@@ -55,9 +55,10 @@ TEST_F(Activation, RegistrationWritesTheClassKeysAndRunsTheHook)
     EXPECT_EQ(com::ProgIdFromClsid(QStringLiteral(TEST_COUNTER_CLSID)), kCounter);
     EXPECT_EQ(com::ClsidFromProgId(QStringLiteral(TEST_BROKEN_PROGID)), QStringLiteral(TEST_BROKEN_CLSID));
     auto& reg = win32::RegistryStore::Instance();
-    EXPECT_EQ(reg.GetString(win32::HKEY_CLASSES_ROOT, kCounter, {}).value_or(""), QStringLiteral("Trovex test counter"));
-    EXPECT_EQ(reg.GetString(win32::HKEY_CLASSES_ROOT,
-                            QStringLiteral("CLSID\\" TEST_COUNTER_CLSID "\\InprocServer32"), QStringLiteral("ThreadingModel"))
+    EXPECT_EQ(reg.GetString(win32::HKEY_CLASSES_ROOT, kCounter, {}).value_or(""),
+              QStringLiteral("Trovex test counter"));
+    EXPECT_EQ(reg.GetString(win32::HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\" TEST_COUNTER_CLSID "\\InprocServer32"),
+                            QStringLiteral("ThreadingModel"))
                   .value_or(""),
               QStringLiteral("Apartment"));
     EXPECT_EQ(reg.GetString(win32::HKEY_CURRENT_USER, QStringLiteral("Software\\TrovexTest"), QStringLiteral("Server"))
@@ -106,14 +107,16 @@ TEST_F(Activation, LateBoundCallErrors)
         {"missing method", [&] { com::CallByName(object, QStringLiteral("ShowSearchDialog")); }, 438},
         {"a method called with arguments it does not take",
          [&] { com::CallByName(object, QStringLiteral("Increment"), com::VbMethod, {1}); }, 450},
-        {"a read-only property assigned", [&] { com::CallByName(object, QStringLiteral("InstancesCreated"), com::VbLet, {1}); }, 438},
+        {"a read-only property assigned",
+         [&] { com::CallByName(object, QStringLiteral("InstancesCreated"), com::VbLet, {1}); }, 438},
         {"a property called as a method", [&] { com::CallByName(object, QStringLiteral("Value")); }, 438},
         {"the member's own error", [&] { com::CallByName(object, QStringLiteral("Fail")); }, 1001},
         {"Nothing", [&] { com::CallByName(std::shared_ptr<com::IDispatchLike>(), QStringLiteral("Increment")); }, 91},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CaughtError(c.f).Number(), c.number) << c.what;
-    EXPECT_EQ(CaughtError([&] { com::CallByName(object, QStringLiteral("Fail")); }).Source(), QStringLiteral("TrovexTest"));
+    EXPECT_EQ(CaughtError([&] { com::CallByName(object, QStringLiteral("Fail")); }).Source(),
+              QStringLiteral("TrovexTest"));
     EXPECT_TRUE(CaughtError([&] { com::CallByName(object, QStringLiteral("Nope")); })
                     .Description()
                     .startsWith(QStringLiteral("Object doesn't support this property or method")));
@@ -163,16 +166,19 @@ TEST_F(Activation, FailedCreationRaisesAndLeavesNothingAlive)
 TEST_F(Activation, MissingPiecesRaise429WithWhatWasMissing)
 {
     const QString dir = qEnvironmentVariable("TROVEX_TEST_DIR");
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NoLibrary"), QStringLiteral("{11111111-2222-3333-4444-555555555555}"),
-                                    QString(), dir + QStringLiteral("/missing.so")}));
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NotALibrary"), QStringLiteral("{11111111-2222-3333-4444-666666666666}"),
-                                    QString(), dir + QStringLiteral("/registry.db")}));
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NoEntry"), QStringLiteral("{11111111-2222-3333-4444-777777777777}"),
-                                    QString(), QStringLiteral(TROVEX_TEST_PLAIN_LIBRARY)}));
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NotServed"), QStringLiteral("{11111111-2222-3333-4444-888888888888}"),
-                                    QString(), kServer}));
-    win32::RegistryStore::Instance().SetString(win32::HKEY_CLASSES_ROOT, QStringLiteral("TrovexTest.NoClsid\\CLSID"), {},
-                                               QStringLiteral("{11111111-2222-3333-4444-999999999999}"));
+    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NoLibrary"),
+                                    QStringLiteral("{11111111-2222-3333-4444-555555555555}"), QString(),
+                                    dir + QStringLiteral("/missing.so")}));
+    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NotALibrary"),
+                                    QStringLiteral("{11111111-2222-3333-4444-666666666666}"), QString(),
+                                    dir + QStringLiteral("/registry.db")}));
+    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NoEntry"),
+                                    QStringLiteral("{11111111-2222-3333-4444-777777777777}"), QString(),
+                                    QStringLiteral(TROVEX_TEST_PLAIN_LIBRARY)}));
+    ASSERT_TRUE(com::RegisterClass({QStringLiteral("TrovexTest.NotServed"),
+                                    QStringLiteral("{11111111-2222-3333-4444-888888888888}"), QString(), kServer}));
+    win32::RegistryStore::Instance().SetString(win32::HKEY_CLASSES_ROOT, QStringLiteral("TrovexTest.NoClsid\\CLSID"),
+                                               {}, QStringLiteral("{11111111-2222-3333-4444-999999999999}"));
     struct Case {
         const char* progId;
         const char* detail;
@@ -189,7 +195,8 @@ TEST_F(Activation, MissingPiecesRaise429WithWhatWasMissing)
         auto e = CaughtError([&] { com::CreateObject(QString::fromUtf8(c.progId)); });
         EXPECT_EQ(e.Number(), 429) << c.progId;
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("ActiveX component can't create object"))) << c.progId;
-        EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.detail))) << c.progId << ": " << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.detail)))
+            << c.progId << ": " << e.Description().toStdString();
     }
     EXPECT_EQ(CaughtError([] { com::CreateObjectFromClsid(QStringLiteral("not-a-guid")); }).Number(), 429);
 
@@ -204,7 +211,10 @@ TEST(ActivationBuiltin, LinkedClassesAreFoundWithoutTheRegistry)
 {
     class Local : public com::IDispatchLike {
     public:
-        Local() { PublishMethod(QStringLiteral("Ping"), std::function<void()>([this] { ++pings; })); }
+        Local()
+        {
+            PublishMethod(QStringLiteral("Ping"), std::function<void()>([this] { ++pings; }));
+        }
         int pings = 0;
     };
     com::RegisterBuiltinClass(QStringLiteral("TrovexTest.Local"), [] { return std::make_shared<Local>(); });

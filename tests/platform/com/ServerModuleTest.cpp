@@ -9,7 +9,10 @@ namespace {
 
 class Shared : public com::IDispatchLike, public std::enable_shared_from_this<Shared> {
 public:
-    Shared() { PublishMethod(QStringLiteral("Self"), std::function<void()>([this] { kept = shared_from_this(); })); }
+    Shared()
+    {
+        PublishMethod(QStringLiteral("Self"), std::function<void()>([this] { kept = shared_from_this(); }));
+    }
     std::shared_ptr<Shared> kept;
 };
 
@@ -23,8 +26,10 @@ public:
 TEST(ServerModule, ClassFactoriesByClsidOrProgIdAndWhatKeepsTheLibraryInUse)
 {
     com::ServerModule module({
-        com::ClassEntry::Of<Shared>(QStringLiteral("Test.Shared"), QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}")),
-        com::ClassEntry::Of<Failing>(QStringLiteral("Test.Failing"), QStringLiteral("0a1b2c3d-0000-4000-8000-000000000002")),
+        com::ClassEntry::Of<Shared>(QStringLiteral("Test.Shared"),
+                                    QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}")),
+        com::ClassEntry::Of<Failing>(QStringLiteral("Test.Failing"),
+                                     QStringLiteral("0a1b2c3d-0000-4000-8000-000000000002")),
     });
     EXPECT_EQ(module.CanUnloadNow(), com::S_OK);
 
@@ -86,10 +91,14 @@ TEST(ServerModule, ClassFactoriesByClsidOrProgIdAndWhatKeepsTheLibraryInUse)
 
 TEST(ServerModule, RegistrationNeedsAProgIdAndAClassIdentifier)
 {
-    for (const auto& reg : {com::ClassRegistration{QString(), QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}"), {}, {}},
-                            com::ClassRegistration{QStringLiteral("A\\B"), QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}"), {}, {}},
-                            com::ClassRegistration{QStringLiteral("Test.X"), QStringLiteral("{0A1B2C3D-0000-4000-8000-00000000000Z}"), {}, {}},
-                            com::ClassRegistration{QStringLiteral("Test.X"), QStringLiteral("0A1B2C3D00004000800000000000000"), {}, {}}}) {
+    for (const auto& reg :
+         {com::ClassRegistration{QString(), QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}"), {}, {}},
+          com::ClassRegistration{
+              QStringLiteral("A\\B"), QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}"), {}, {}},
+          com::ClassRegistration{
+              QStringLiteral("Test.X"), QStringLiteral("{0A1B2C3D-0000-4000-8000-00000000000Z}"), {}, {}},
+          com::ClassRegistration{
+              QStringLiteral("Test.X"), QStringLiteral("0A1B2C3D00004000800000000000000"), {}, {}}}) {
         try {
             com::RegisterClass(reg);
             ADD_FAILURE() << reg.ProgID.toStdString() << " " << reg.CLSID.toStdString();
@@ -98,10 +107,12 @@ TEST(ServerModule, RegistrationNeedsAProgIdAndAClassIdentifier)
         }
     }
     // Unregistering a ProgID leaves a CLSID key that another ProgID owns.
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("Test.Owner"), QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000AA}"),
-                                    QStringLiteral("d"), QStringLiteral("/x.so")}));
-    ASSERT_TRUE(com::RegisterClass({QStringLiteral("Test.Alias"), QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000BB}"),
-                                    QStringLiteral("d"), QStringLiteral("/y.so")}));
+    ASSERT_TRUE(
+        com::RegisterClass({QStringLiteral("Test.Owner"), QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000AA}"),
+                            QStringLiteral("d"), QStringLiteral("/x.so")}));
+    ASSERT_TRUE(
+        com::RegisterClass({QStringLiteral("Test.Alias"), QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000BB}"),
+                            QStringLiteral("d"), QStringLiteral("/y.so")}));
     com::UnregisterClass(QStringLiteral("Test.Alias"), QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000AA}"));
     EXPECT_TRUE(com::ClsidFromProgId(QStringLiteral("Test.Alias")).isEmpty());
     EXPECT_EQ(com::InprocServerOf(QStringLiteral("{0A1B2C3D-0000-4000-8000-0000000000AA}")), QStringLiteral("/x.so"));

@@ -587,9 +587,10 @@ TEST_F(FormGeometry, KeysOfTheWindowItself)
     QTest::keyClick(f.Widget(), Qt::Key_X);
     QTest::keyClick(f.Widget(), Qt::Key_F2, Qt::ControlModifier);
     // The shift keys themselves come as keys too, as in VB.
-    std::vector<QString> expected = {QStringLiteral("down 65 0"),  QStringLiteral("press a"),    QStringLiteral("up 65"),
-                                     QStringLiteral("down 88 0"),  QStringLiteral("up 88"),      QStringLiteral("down 17 2"),
-                                     QStringLiteral("down 113 2"), QStringLiteral("up 113"),     QStringLiteral("up 17")};
+    std::vector<QString> expected = {
+        QStringLiteral("down 65 0"),  QStringLiteral("press a"), QStringLiteral("up 65"),
+        QStringLiteral("down 88 0"),  QStringLiteral("up 88"),   QStringLiteral("down 17 2"),
+        QStringLiteral("down 113 2"), QStringLiteral("up 113"),  QStringLiteral("up 17")};
     EXPECT_EQ(seen, expected);
     f.UnloadForm();
 }
@@ -659,7 +660,8 @@ TEST_F(ControlsCollection, AddByProgIdFindAndRemove)
         {"unknown ProgID", [&] { f.Controls.Add(QStringLiteral("No.Such.Control"), QStringLiteral("x")); }, 711},
         {"remove unknown", [&] { f.Controls.Remove(QStringLiteral("nothing")); }, 730},
         {"item unknown", [&] { f.Controls.Item(QStringLiteral("nothing")); }, 730},
-        {"container that holds nothing", [&] { f.Controls.Add(QStringLiteral("VB.Label"), QStringLiteral("y"), added.get()); }, 5},
+        {"container that holds nothing",
+         [&] { f.Controls.Add(QStringLiteral("VB.Label"), QStringLiteral("y"), added.get()); }, 5},
     };
     for (const Failure& c : failures) {
         SCOPED_TRACE(c.name);
@@ -786,13 +788,14 @@ TEST_F(PopupMenus, ItemOpensAModalDialog)
         return Menu::ItemOf(popup.actions().at(0));
     });
     SetModalHook([&](Form& f) {
-        order.push_back(QStringLiteral("modal ") + f.Name() + QStringLiteral(" owner ") +
-                        (f.Widget()->parentWidget() == search.Widget() ? QStringLiteral("search") : QStringLiteral("?")));
+        order.push_back(
+            QStringLiteral("modal ") + f.Name() + QStringLiteral(" owner ") +
+            (f.Widget()->parentWidget() == search.Widget() ? QStringLiteral("search") : QStringLiteral("?")));
         f.Widget()->close();  // the user closes it with its close box
     });
     search.PopupMenu(*root);
     order.push_back(QStringLiteral("popup returned"));
-    std::vector<QString> expected = {QStringLiteral("menu opens"),     QStringLiteral("popup shown"),
+    std::vector<QString> expected = {QStringLiteral("menu opens"),      QStringLiteral("popup shown"),
                                      QStringLiteral("options clicked"), QStringLiteral("modal frmOption owner search"),
                                      QStringLiteral("dialog closed"),   QStringLiteral("popup returned")};
     EXPECT_EQ(order, expected);
@@ -885,9 +888,8 @@ public:
         m_links.push_back(InitProperties.Connect([this] { log.push_back(QStringLiteral("InitProperties")); }));
         m_links.push_back(Show.Connect([this] { log.push_back(QStringLiteral("Show")); }));
         m_links.push_back(Hide.Connect([this] { log.push_back(QStringLiteral("Hide")); }));
-        m_links.push_back(Resize.Connect([this] {
-            log.push_back(QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight()));
-        }));
+        m_links.push_back(Resize.Connect(
+            [this] { log.push_back(QStringLiteral("Resize %1x%2").arg(ScaleWidth()).arg(ScaleHeight())); }));
     }
     std::vector<QString> log;
     std::shared_ptr<PictureBox> panel;
@@ -940,8 +942,10 @@ TEST(UserDocumentHost, PartsOfAControlCountAsTheControl)
     auto a = parts->MouseDown.Connect([&](int16_t button, int16_t, float x, float y) {
         seen.push_back(QStringLiteral("down %1 %2 %3").arg(button).arg(x).arg(y));
     });
-    auto b = doc.KeyDown.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("doc key %1").arg(code)); });
-    auto c = parts->KeyDown.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("list key %1").arg(code)); });
+    auto b =
+        doc.KeyDown.Connect([&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("doc key %1").arg(code)); });
+    auto c = parts->KeyDown.Connect(
+        [&](int16_t& code, int16_t) { seen.push_back(QStringLiteral("list key %1").arg(code)); });
     QTest::mouseClick(parts->part, Qt::RightButton, {}, QPoint(2, 3));
     parts->other->setFocus();
     QTest::keyClick(parts->other, Qt::Key_Return);
@@ -963,7 +967,8 @@ TEST(UserDocumentHost, ShownInsideAHostWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     host.hide();
     std::vector<QString> expected = {QStringLiteral("CreateControls"), QStringLiteral("InitProperties"),
-                                     QStringLiteral("Resize 3000x1500"), QStringLiteral("Show"), QStringLiteral("Hide")};
+                                     QStringLiteral("Resize 3000x1500"), QStringLiteral("Show"),
+                                     QStringLiteral("Hide")};
     EXPECT_EQ(doc.log, expected);
     EXPECT_EQ(win32::WindowClassName(doc.hWnd()), QStringLiteral("ThunderRT6UserDocument"));
     EXPECT_EQ(doc.Controls.Count(), 1);

@@ -106,7 +106,8 @@ protected:
                 values += optArea(k).Value() ? u'1' : u'0';
             log.push_back(QStringLiteral("optArea.Click %1 %2").arg(i).arg(values));
         }));
-        m_links.push_back(optMode.Click.Connect([this](int16_t i) { log.push_back(QStringLiteral("optMode.Click %1").arg(i)); }));
+        m_links.push_back(
+            optMode.Click.Connect([this](int16_t i) { log.push_back(QStringLiteral("optMode.Click %1").arg(i)); }));
         m_links.push_back(cmbSearch->Change.Connect([this] {
             log.push_back(QStringLiteral("cmb.Change %1 %2").arg(cmbSearch->Text()).arg(cmbSearch->ListIndex()));
         }));
@@ -116,7 +117,8 @@ protected:
         m_links.push_back(cmbList->Click.Connect([this] {
             log.push_back(QStringLiteral("list.Click %1 %2").arg(cmbList->Text()).arg(cmbList->ListIndex()));
         }));
-        m_links.push_back(txtNote->Change.Connect([this] { log.push_back(QStringLiteral("txt.Change ") + txtNote->Text()); }));
+        m_links.push_back(
+            txtNote->Change.Connect([this] { log.push_back(QStringLiteral("txt.Change ") + txtNote->Text()); }));
         m_links.push_back(cmdSearch->Click.Connect(
             [this] { log.push_back(QStringLiteral("cmdSearch.Click pressed=%1").arg(cmdSearch->Value())); }));
         m_links.push_back(cmdCancel->Click.Connect(
@@ -177,22 +179,31 @@ struct EventCase {
 const std::vector<EventCase>& Cases()
 {
     static const std::vector<EventCase> cases = {
-        {"check box ticked by code raises Click inside the call", nullptr,
+        {"check box ticked by code raises Click inside the call",
+         nullptr,
          [](EventForm& f) {
              f.chkIgnoreComment->SetValue(1);
              f.log.push_back(QStringLiteral("after set"));
          },
          {"chk.Click 1", "after set"}},
-        {"check box set to its own value raises nothing", nullptr, [](EventForm& f) { f.chkIgnoreComment->SetValue(0); },
+        {"check box set to its own value raises nothing",
+         nullptr,
+         [](EventForm& f) { f.chkIgnoreComment->SetValue(0); },
          {}},
-        {"code makes a check box grey", nullptr, [](EventForm& f) { f.chkIgnoreComment->SetValue(2); }, {"chk.Click 2"}},
-        {"a click on a grey box ticks it", [](EventForm& f) { f.chkIgnoreComment->SetValue(2); },
+        {"code makes a check box grey",
+         nullptr,
+         [](EventForm& f) { f.chkIgnoreComment->SetValue(2); },
+         {"chk.Click 2"}},
+        {"a click on a grey box ticks it",
+         [](EventForm& f) { f.chkIgnoreComment->SetValue(2); },
          [](EventForm& f) { QTest::mouseClick(f.chkIgnoreComment->Widget(), Qt::LeftButton); },
          {"chk.Click 1"}},
-        {"a click on a ticked box clears it", [](EventForm& f) { f.chkIgnoreComment->SetValue(1); },
+        {"a click on a ticked box clears it",
+         [](EventForm& f) { f.chkIgnoreComment->SetValue(1); },
          [](EventForm& f) { QTest::mouseClick(f.chkIgnoreComment->Widget(), Qt::LeftButton); },
          {"chk.Click 0"}},
-        {"two clicks never reach grey", nullptr,
+        {"two clicks never reach grey",
+         nullptr,
          [](EventForm& f) {
              QTest::mouseClick(f.chkIgnoreComment->Widget(), Qt::LeftButton);
              QTest::mouseClick(f.chkIgnoreComment->Widget(), Qt::LeftButton);
@@ -200,15 +211,22 @@ const std::vector<EventCase>& Cases()
          {"chk.Click 1", "chk.Click 0"}},
         {"space toggles a focused check box",
          [](EventForm& f) { Focus(*f.chkIgnoreComment); },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Space); }, {"chk.Click 1"}},
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Space); },
+         {"chk.Click 1"}},
         {"selecting an option by code clears the others of its frame and carries the index",
-         [](EventForm& f) { f.optArea(0).SetValue(true); }, [](EventForm& f) { f.optArea(2).SetValue(true); },
+         [](EventForm& f) { f.optArea(0).SetValue(true); },
+         [](EventForm& f) { f.optArea(2).SetValue(true); },
          {"optArea.Click 2 00100"}},
-        {"selecting the selected option again raises nothing", [](EventForm& f) { f.optArea(1).SetValue(true); },
-         [](EventForm& f) { f.optArea(1).SetValue(true); }, {}},
-        {"a click on an option selects it", [](EventForm& f) { f.optArea(3).SetValue(true); },
-         [](EventForm& f) { QTest::mouseClick(f.optArea(4).Widget(), Qt::LeftButton); }, {"optArea.Click 4 00001"}},
-        {"options of another frame are left alone", [](EventForm& f) { f.optMode(1).SetValue(true); },
+        {"selecting the selected option again raises nothing",
+         [](EventForm& f) { f.optArea(1).SetValue(true); },
+         [](EventForm& f) { f.optArea(1).SetValue(true); },
+         {}},
+        {"a click on an option selects it",
+         [](EventForm& f) { f.optArea(3).SetValue(true); },
+         [](EventForm& f) { QTest::mouseClick(f.optArea(4).Widget(), Qt::LeftButton); },
+         {"optArea.Click 4 00001"}},
+        {"options of another frame are left alone",
+         [](EventForm& f) { f.optMode(1).SetValue(true); },
          [](EventForm& f) {
              f.optArea(0).SetValue(true);
              f.log.push_back(QStringLiteral("mode 1 still %1").arg(f.optMode(1).Value()));
@@ -232,16 +250,21 @@ const std::vector<EventCase>& Cases()
          },
          [](EventForm& f) {
              QTest::keyClick(FocusTarget(), Qt::Key_Tab);
-             f.log.push_back(FocusTarget() == f.optArea(2).Widget() ? QStringLiteral("on 2") : QStringLiteral("elsewhere"));
+             f.log.push_back(FocusTarget() == f.optArea(2).Widget() ? QStringLiteral("on 2")
+                                                                    : QStringLiteral("elsewhere"));
              QTest::keyClick(FocusTarget(), Qt::Key_Tab);
              f.log.push_back(FocusTarget() == f.optMode(0).Widget() ? QStringLiteral("on mode 0")
-                                                                     : QStringLiteral("elsewhere"));
+                                                                    : QStringLiteral("elsewhere"));
          },
          {"on 2", "on mode 0"}},
-        {"combo text set by code raises Change", nullptr, [](EventForm& f) { f.cmbSearch->SetText(QStringLiteral("x")); },
+        {"combo text set by code raises Change",
+         nullptr,
+         [](EventForm& f) { f.cmbSearch->SetText(QStringLiteral("x")); },
          {"cmb.Change x -1"}},
-        {"combo ListIndex set by code raises Click, not Change", nullptr,
-         [](EventForm& f) { f.cmbSearch->SetListIndex(1); }, {"cmb.Click beta 1"}},
+        {"combo ListIndex set by code raises Click, not Change",
+         nullptr,
+         [](EventForm& f) { f.cmbSearch->SetListIndex(1); },
+         {"cmb.Click beta 1"}},
         {"typing into the combo raises Change per key and drops the list choice",
          [](EventForm& f) {
              f.cmbSearch->SetListIndex(0);
@@ -261,48 +284,68 @@ const std::vector<EventCase>& Cases()
              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
          },
          {"cmb.Click gamma 2"}},
-        {"arrow down in the combo chooses the next item", [](EventForm& f) { Focus(*f.cmbSearch); },
+        {"arrow down in the combo chooses the next item",
+         [](EventForm& f) { Focus(*f.cmbSearch); },
          [](EventForm&) {
              QTest::keyClick(FocusTarget(), Qt::Key_Down);
              QTest::keyClick(FocusTarget(), Qt::Key_Down);
          },
          {"cmb.Click alpha 0", "cmb.Click beta 1"}},
-        {"a drop-down list's ListIndex set by code raises Click", nullptr,
+        {"a drop-down list's ListIndex set by code raises Click",
+         nullptr,
          [](EventForm& f) {
              f.cmbList->SetListIndex(1);
              f.cmbList->SetListIndex(-1);
          },
          {"list.Click English 1", "list.Click  -1"}},
         {"Enter in a text box answers the default button, shown pressed while Click runs",
-         [](EventForm& f) { Focus(*f.txtNote); }, [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); },
+         [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); },
          {"cmdSearch.Click pressed=1"}},
         {"Enter in the combo answers the default button and chooses nothing",
          [](EventForm& f) {
              f.cmbSearch->SetText(QStringLiteral("beta"));
              Focus(*f.cmbSearch);
          },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); }, {"cmdSearch.Click pressed=1"}},
-        {"Esc answers the cancel button", [](EventForm& f) { Focus(*f.txtNote); },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Escape); }, {"cmdCancel.Click pressed=1"}},
-        {"Enter on a focused button clicks that button", [](EventForm& f) { Focus(*f.cmdCancel); },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); }, {"cmdCancel.Click pressed=1"}},
-        {"a mouse click on a button", nullptr,
-         [](EventForm& f) { QTest::mouseClick(f.cmdSearch->Widget(), Qt::LeftButton); }, {"cmdSearch.Click pressed=1"}},
-        {"button Value set by code clicks it", nullptr, [](EventForm& f) { f.cmdCancel->SetValue(true); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); },
+         {"cmdSearch.Click pressed=1"}},
+        {"Esc answers the cancel button",
+         [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Escape); },
          {"cmdCancel.Click pressed=1"}},
-        {"an access key clicks its button at once", [](EventForm& f) { Focus(*f.txtNote); },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_S, Qt::AltModifier); }, {"cmdSearch.Click pressed=1"}},
-        {"an access key ticks its check box", [](EventForm& f) { Focus(*f.txtNote); },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_I, Qt::AltModifier); }, {"chk.Click 1"}},
+        {"Enter on a focused button clicks that button",
+         [](EventForm& f) { Focus(*f.cmdCancel); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_Return); },
+         {"cmdCancel.Click pressed=1"}},
+        {"a mouse click on a button",
+         nullptr,
+         [](EventForm& f) { QTest::mouseClick(f.cmdSearch->Widget(), Qt::LeftButton); },
+         {"cmdSearch.Click pressed=1"}},
+        {"button Value set by code clicks it",
+         nullptr,
+         [](EventForm& f) { f.cmdCancel->SetValue(true); },
+         {"cmdCancel.Click pressed=1"}},
+        {"an access key clicks its button at once",
+         [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_S, Qt::AltModifier); },
+         {"cmdSearch.Click pressed=1"}},
+        {"an access key ticks its check box",
+         [](EventForm& f) { Focus(*f.txtNote); },
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_I, Qt::AltModifier); },
+         {"chk.Click 1"}},
         {"an access key selects its option button",
          [](EventForm& f) {
              f.optArea(1).SetCaption(QStringLiteral("&Project"));
              Focus(*f.txtNote);
          },
-         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_P, Qt::AltModifier); }, {"optArea.Click 1 01000"}},
-        {"a label raises Click on a mouse click", nullptr,
-         [](EventForm& f) { QTest::mouseClick(f.lblMatch->Widget(), Qt::LeftButton); }, {"lbl.Click"}},
-        {"text set by code raises Change; the same text again does not", nullptr,
+         [](EventForm&) { QTest::keyClick(FocusTarget(), Qt::Key_P, Qt::AltModifier); },
+         {"optArea.Click 1 01000"}},
+        {"a label raises Click on a mouse click",
+         nullptr,
+         [](EventForm& f) { QTest::mouseClick(f.lblMatch->Widget(), Qt::LeftButton); },
+         {"lbl.Click"}},
+        {"text set by code raises Change; the same text again does not",
+         nullptr,
          [](EventForm& f) {
              f.txtNote->SetText(QStringLiteral("a"));
              f.txtNote->SetText(QStringLiteral("a"));
@@ -491,9 +534,10 @@ TEST_F(IntrinsicControls, KeyPreviewSeesKeysFirstAndCanEatThem)
     QTest::keyClick(FocusTarget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(FocusTarget(), Qt::Key_Escape);
     // The shift keys themselves come as keys too, as in VB.
-    std::vector<QString> expected = {QStringLiteral("form 112 0"), QStringLiteral("form 16 1"), QStringLiteral("txt 16 1"),
-                                     QStringLiteral("form 17 3"),  QStringLiteral("txt 17 3"),  QStringLiteral("form 65 3"),
-                                     QStringLiteral("txt 65 3"),   QStringLiteral("form 27 0"), QStringLiteral("txt 27 0")};
+    std::vector<QString> expected = {
+        QStringLiteral("form 112 0"), QStringLiteral("form 16 1"), QStringLiteral("txt 16 1"),
+        QStringLiteral("form 17 3"),  QStringLiteral("txt 17 3"),  QStringLiteral("form 65 3"),
+        QStringLiteral("txt 65 3"),   QStringLiteral("form 27 0"), QStringLiteral("txt 27 0")};
     EXPECT_EQ(order, expected);
     // Esc went on to the cancel button: the preview did not eat it.
     ASSERT_EQ(form->log.size(), 1u);
@@ -532,7 +576,7 @@ TEST_F(IntrinsicControls, KeyPreviewSeesKeyPressAndKeyUpFirst)
     QTest::keyClick(FocusTarget(), Qt::Key_F2);
     QTest::keyClick(FocusTarget(), Qt::Key_F3);
     std::vector<QString> expected = {
-        QStringLiteral("form press a"), QStringLiteral("txt press A"), QStringLiteral("form up 65"),
+        QStringLiteral("form press a"), QStringLiteral("txt press A"),  QStringLiteral("form up 65"),
         QStringLiteral("txt up 65"),    QStringLiteral("form press x"), QStringLiteral("form up 88"),
         QStringLiteral("txt up 88"),    QStringLiteral("form press b"), QStringLiteral("txt press b"),
         QStringLiteral("form up 66"),   QStringLiteral("txt up 66"),    QStringLiteral("form up 113"),
@@ -681,8 +725,8 @@ TEST_F(IntrinsicControls, PlainTextDroppedOnTheCombo)
     QMimeData image;
     image.setData(QStringLiteral("image/png"), QByteArray("x"));
     drop(image);
-    std::vector<QString> expected = {QStringLiteral("text dropped"), QStringLiteral("effect 1"), QStringLiteral("no text"),
-                                     QStringLiteral("effect 1")};
+    std::vector<QString> expected = {QStringLiteral("text dropped"), QStringLiteral("effect 1"),
+                                     QStringLiteral("no text"), QStringLiteral("effect 1")};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(c.Text(), QStringLiteral("dropped"));  // once: the edit did not insert it too
     try {

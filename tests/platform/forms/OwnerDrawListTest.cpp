@@ -32,7 +32,8 @@ class OwnerDrawListTest : public ::testing::Test {
 protected:
     void MakeList(int lines, int visibleLines = 10)
     {
-        list = std::dynamic_pointer_cast<OwnerDrawComboList>(vb::forms::CreateControl(u"ODCboLst6TVX.OwnerDrawComboList"_s));
+        list = std::dynamic_pointer_cast<OwnerDrawComboList>(
+            vb::forms::CreateControl(u"ODCboLst6TVX.OwnerDrawComboList"_s));
         ASSERT_TRUE(list);
         for (int i = 0; i < lines; ++i)
             list->AddItem(u"line %1"_s.arg(i), 100 + i);
@@ -203,8 +204,8 @@ TEST_F(OwnerDrawListTest, DrawItemPaintsNormalAndBoldSegments)
     int normalStart = 0, boldStart = 0, boldEnd = 0, textTop = 0;
     std::vector<int32_t> drawn;
 
-    auto conn = list->DrawItem.Connect([&](int32_t index, win32::HDC dc, bool selected, bool, int32_t left,
-                                           int32_t top, int32_t right, int32_t bottom, bool) {
+    auto conn = list->DrawItem.Connect([&](int32_t index, win32::HDC dc, bool selected, bool, int32_t left, int32_t top,
+                                           int32_t right, int32_t bottom, bool) {
         drawn.push_back(index);
         win32::RECT r{left, top, right, bottom};
         if (!normal) {
@@ -279,16 +280,16 @@ TEST_F(OwnerDrawListTest, ExtentSetWhileDrawingWidensTheScrollRangeAfterThePaint
 {
     MakeList(4);
     int widest = 0;
-    auto conn = list->DrawItem.Connect([&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t,
-                                           int32_t, bool) {
-        const int extent = 400 + 100 * index;  // every line wider than the client area
-        if (extent > widest) {
-            widest = extent;
-            int16_t zero = 0;
-            win32::SendMessageA(list->hWnd(), win32::LB_SETHORIZONTALEXTENT, static_cast<win32::WPARAM>(widest),
-                                reinterpret_cast<win32::LPARAM>(&zero));
-        }
-    });
+    auto conn =
+        list->DrawItem.Connect([&](int32_t index, win32::HDC, bool, bool, int32_t, int32_t, int32_t, int32_t, bool) {
+            const int extent = 400 + 100 * index;  // every line wider than the client area
+            if (extent > widest) {
+                widest = extent;
+                int16_t zero = 0;
+                win32::SendMessageA(list->hWnd(), win32::LB_SETHORIZONTALEXTENT, static_cast<win32::WPARAM>(widest),
+                                    reinterpret_cast<win32::LPARAM>(&zero));
+            }
+        });
     list->View()->viewport()->repaint();
     EXPECT_EQ(widest, 700);
     QCoreApplication::processEvents();
@@ -296,8 +297,8 @@ TEST_F(OwnerDrawListTest, ExtentSetWhileDrawingWidensTheScrollRangeAfterThePaint
     EXPECT_EQ(list->View()->horizontalScrollBar()->maximum(), 700 - list->View()->viewport()->width());
     // Scrolled to the right, the lines are drawn from a negative left edge.
     std::vector<int32_t> lefts;
-    conn = list->DrawItem.Connect([&](int32_t, win32::HDC, bool, bool, int32_t left, int32_t, int32_t, int32_t,
-                                      bool) { lefts.push_back(left); });
+    conn = list->DrawItem.Connect(
+        [&](int32_t, win32::HDC, bool, bool, int32_t left, int32_t, int32_t, int32_t, bool) { lefts.push_back(left); });
     list->View()->horizontalScrollBar()->setValue(50);
     list->View()->viewport()->repaint();
     ASSERT_FALSE(lefts.empty());

@@ -25,8 +25,8 @@ TEST(ResultWindowControls, PagesOnTheTabControlAndTheirRemoval)
     auto load = form.Load.Connect([&] {
         tabs = std::dynamic_pointer_cast<vbalDTabControl>(
             form.Controls.Add(u"vbalDTab6TVX.vbalDTabControl"_s, u"vbalDTabControl1"_s));
-        auto images = std::dynamic_pointer_cast<ImageList>(
-            form.Controls.Add(u"MSComctlLib.ImageListCtrl.2"_s, u"ImageList1"_s));
+        auto images =
+            std::dynamic_pointer_cast<ImageList>(form.Controls.Add(u"MSComctlLib.ImageListCtrl.2"_s, u"ImageList1"_s));
         QPixmap plus(16, 16);
         plus.fill(Qt::white);
         images->ListImages().Add({}, {}, plus);

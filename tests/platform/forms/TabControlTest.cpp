@@ -20,9 +20,9 @@ static void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+using testsupport::ErrorOf;
 using vb::forms::DTab;
 using vb::forms::vbalDTabControl;
-using testsupport::ErrorOf;
 
 namespace {
 
@@ -49,16 +49,15 @@ protected:
         plus.fill(Qt::white);
         images->ListImages().Add({}, {}, plus);
         tabs->SetImageList(images);
-        conns.push_back(tabs->TabSelected.Connect([this](std::shared_ptr<DTab> t) {
-            log.push_back(u"selected "_s + (t ? t->Key() : u"-"_s));
-        }));
+        conns.push_back(tabs->TabSelected.Connect(
+            [this](std::shared_ptr<DTab> t) { log.push_back(u"selected "_s + (t ? t->Key() : u"-"_s)); }));
         conns.push_back(tabs->TabClick.Connect([this](std::shared_ptr<DTab> t, int16_t b, int16_t s, float, float) {
             log.push_back(u"click %1 %2 %3"_s.arg(t->Key()).arg(b).arg(s));
         }));
         conns.push_back(tabs->TabBarClick.Connect(
             [this](int16_t b, int16_t, float, float) { log.push_back(u"bar click %1"_s.arg(b)); }));
-        conns.push_back(tabs->TabDoubleClick.Connect(
-            [this](std::shared_ptr<DTab> t) { log.push_back(u"double "_s + t->Key()); }));
+        conns.push_back(
+            tabs->TabDoubleClick.Connect([this](std::shared_ptr<DTab> t) { log.push_back(u"double "_s + t->Key()); }));
         auto newTab = tabs->Tabs().Add(u"AddNewTab"_s, {}, u" "_s, 0);
         newTab->SetCanClose(false);
         host->show();

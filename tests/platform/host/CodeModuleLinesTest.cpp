@@ -61,11 +61,11 @@ TEST(CodeModuleLines, EditsNotifyViewsWithTheChangedLines)
 {
     auto f = MakeModule({"a", "b", "c"});
     std::vector<std::tuple<int32_t, int32_t, int32_t>> seen;
-    auto conn = f.vbe->LinesChanged.Connect([&](std::shared_ptr<host::HostCodeModule> m, int32_t line, int32_t del,
-                                                int32_t ins) {
-        EXPECT_EQ(m, f.module);
-        seen.emplace_back(line, del, ins);
-    });
+    auto conn = f.vbe->LinesChanged.Connect(
+        [&](std::shared_ptr<host::HostCodeModule> m, int32_t line, int32_t del, int32_t ins) {
+            EXPECT_EQ(m, f.module);
+            seen.emplace_back(line, del, ins);
+        });
     f.module->DeleteLines(2, 1);
     f.module->InsertLines(1, "x\r\ny");
     f.module->ReplaceLine(3, "z");
@@ -133,8 +133,8 @@ TEST(CodeModuleLines, ReadsAndFindsFollowEveryEditAfterAWholeRead)
         {"insert", [](host::HostCodeModule& m) { m.InsertLines(2, "new needle\r\nline"); },
          "one\r\nnew needle\r\nline\r\ntwo\r\nthree", 2},
         {"delete", [](host::HostCodeModule& m) { m.DeleteLines(1, 2); }, "three", 0},
-        {"replace a line", [](host::HostCodeModule& m) { m.ReplaceLine(3, "the needle"); },
-         "one\r\ntwo\r\nthe needle", 3},
+        {"replace a line", [](host::HostCodeModule& m) { m.ReplaceLine(3, "the needle"); }, "one\r\ntwo\r\nthe needle",
+         3},
         {"new code", [](host::HostCodeModule& m) { m.SetText("needle\r\nx"); }, "needle\r\nx", 1},
         {"add from a string", [](host::HostCodeModule& m) { m.AddFromString("needle"); },
          "one\r\ntwo\r\nthree\r\nneedle", 4},

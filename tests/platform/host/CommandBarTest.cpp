@@ -46,9 +46,8 @@ TEST(CommandBars, AddedButtonGoesAtTheEndAndRaisesClickPerClick)
         handled = true;
     });
     bool handledSeen = false;
-    auto second = events->Click.Connect([&](std::shared_ptr<vbide::CommandBarControl>, bool& handled, bool&) {
-        handledSeen = handled;
-    });
+    auto second = events->Click.Connect(
+        [&](std::shared_ptr<vbide::CommandBarControl>, bool& handled, bool&) { handledSeen = handled; });
     auto own = std::static_pointer_cast<host::HostCommandBarControl>(button);
     EXPECT_TRUE(own->Click());
     EXPECT_TRUE(own->Click());
@@ -106,7 +105,8 @@ TEST(CommandBars, HostButtonActionRunsUnlessCancelled)
     button->Click();
     EXPECT_EQ(runs, 1);
     auto events = vbe->Events()->CommandBarEvents(button);
-    auto c = events->Click.Connect([](std::shared_ptr<vbide::CommandBarControl>, bool&, bool& cancel) { cancel = true; });
+    auto c =
+        events->Click.Connect([](std::shared_ptr<vbide::CommandBarControl>, bool&, bool& cancel) { cancel = true; });
     button->Click();
     EXPECT_EQ(runs, 1);
 }

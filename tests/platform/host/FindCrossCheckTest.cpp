@@ -48,8 +48,8 @@ QRegularExpression ToRegex(const QString& pattern, bool matchCase)
             re += QRegularExpression::escape(QString(c));
         }
     }
-    return QRegularExpression("\\A(?:" + re + ")\\z",
-                              matchCase ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression("\\A(?:" + re + ")\\z", matchCase ? QRegularExpression::NoPatternOption
+                                                                : QRegularExpression::CaseInsensitiveOption);
 }
 
 struct Hit {
@@ -72,8 +72,9 @@ Hit Reference(const QStringList& lines, const QString& target, int32_t sl, int32
                 if (l == sl && HostCol(s, b) <= sc && b == a)
                     continue;  // must end after the start
                 const QString piece = s.mid(a, b - a);
-                const bool ok = pattern ? re.match(piece).hasMatch()
-                                        : piece.compare(target, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+                const bool ok = pattern
+                                    ? re.match(piece).hasMatch()
+                                    : piece.compare(target, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
                 if (!ok)
                     continue;
                 if (wholeWord && ((a > 0 && IsWord(s[a - 1])) || (b < s.size() && IsWord(s[b]))))
@@ -121,19 +122,20 @@ TEST(FindCrossCheck, AgreesWithAReferenceSearch)
             auto f = MakeModule(lines);
             int32_t a = sl, b = sc, c = el, d = ec;
             const bool got = f.module->Find(target, a, b, c, d, wholeWord, matchCase, pattern);
-            const Hit want = Reference(lines, target, sl, sc, el > n ? n : el, el > n ? 1000 : ec, wholeWord,
-                                       matchCase, pattern);
-            const std::string what = QStringLiteral("acp %1 lines [%2] target \"%3\" from %4,%5 to %6,%7 ww %8 mc %9 pat %10")
-                                         .arg(acp)
-                                         .arg(lines.join("|"), target)
-                                         .arg(sl)
-                                         .arg(sc)
-                                         .arg(el)
-                                         .arg(ec)
-                                         .arg(wholeWord)
-                                         .arg(matchCase)
-                                         .arg(pattern)
-                                         .toStdString();
+            const Hit want =
+                Reference(lines, target, sl, sc, el > n ? n : el, el > n ? 1000 : ec, wholeWord, matchCase, pattern);
+            const std::string what =
+                QStringLiteral("acp %1 lines [%2] target \"%3\" from %4,%5 to %6,%7 ww %8 mc %9 pat %10")
+                    .arg(acp)
+                    .arg(lines.join("|"), target)
+                    .arg(sl)
+                    .arg(sc)
+                    .arg(el)
+                    .arg(ec)
+                    .arg(wholeWord)
+                    .arg(matchCase)
+                    .arg(pattern)
+                    .toStdString();
             ASSERT_EQ(got, want.found) << what;
             if (got) {
                 ++found;

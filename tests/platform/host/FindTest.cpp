@@ -35,6 +35,7 @@ void RunCase(const FindCase& c)
 
 TEST(Find, Table)
 {
+    // clang-format off
     const FindCase cases[] = {
         {"plain ignores case", {"Dim strName As String"}, "name", 1, 1, 1, 100, false, false, false, true, 1, 8, 1, 12},
         {"match case skips other cases", {"Name name"}, "name", 1, 1, 1, 100, false, true, false, true, 1, 6, 1, 10},
@@ -91,6 +92,7 @@ TEST(Find, Table)
         {"whole word across a line break", {"..........xneedle", "needlex.........", "needle"}, "needle", 1, 1, 3,
          100, true, true, false, true, 3, 1, 3, 7},
     };
+    // clang-format on
     for (const FindCase& c : cases)
         RunCase(c);
 }
@@ -115,7 +117,8 @@ TEST(Find, WalkingFromMatchToMatchFindsEveryOccurrence)
             if (sl == lastLine && sc == lastCol)
                 break;
         }
-        const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 6}, {2, 7}, {4, 1}};
+        const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 3},
+                                                                   {2, 6}, {2, 7}, {4, 1}};
         EXPECT_EQ(starts, expected) << (pattern ? "pattern" : "plain");
     }
 }

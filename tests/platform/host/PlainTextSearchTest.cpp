@@ -27,8 +27,8 @@ TEST(PlainTextSearch, EveryCharacterThatFoldsAlikeIsFound)
         QString target;
         bool varyFirst;  // the first character is replaced, else the last
     };
-    const Case cases[] = {{"k", true}, {"s", true}, {"Ka", true}, {"as", false}, {"é", true}, {"ß", true},
-                          {"xI", false}, {"\u0130x", true}, {"Σ", true}, {"ǅ", true}, {"-", true}};
+    const Case cases[] = {{"k", true},   {"s", true},       {"Ka", true}, {"as", false}, {"é", true}, {"ß", true},
+                          {"xI", false}, {"\u0130x", true}, {"Σ", true},  {"ǅ", true},   {"-", true}};
     for (const Case& c : cases) {
         const qsizetype m = c.target.size();
         for (Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
@@ -51,8 +51,8 @@ TEST(PlainTextSearch, EveryCharacterThatFoldsAlikeIsFound)
 TEST(PlainTextSearch, AgreesWithTheMatcherOnRandomTexts)
 {
     std::mt19937 rng(20261231);
-    const char16_t alphabet[] = {u'a', u'b', u'A', u'B', u'x', u' ', u'\r', u'\n', u'中', u'K', u'\u212A', u'k',
-                                 u'\xE9', u'\xC9', u'\xD800', u'\xDC00'};
+    const char16_t alphabet[] = {u'a',  u'b', u'A',      u'B', u'x',    u' ',    u'\r',     u'\n',
+                                 u'中', u'K', u'\u212A', u'k', u'\xE9', u'\xC9', u'\xD800', u'\xDC00'};
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
     int found = 0;
     for (int round = 0; round < 4000; ++round) {

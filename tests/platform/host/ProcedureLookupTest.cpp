@@ -7,34 +7,34 @@ using vbide::vbext_ProcKind;
 namespace {
 
 const QStringList kModule = {
-    "Option Explicit",                                              // 1
-    "' module comment",                                             // 2
-    "Private mName As String",                                      // 3
+    "Option Explicit",                                                    // 1
+    "' module comment",                                                   // 2
+    "Private mName As String",                                            // 3
     "Private Declare Function GetTickCount Lib \"kernel32\" () As Long",  // 4
-    "",                                                             // 5
-    "' Gets the name.",                                             // 6
-    "Public Property Get Name() As String",                         // 7
-    "    Name = mName",                                             // 8
-    "End Property",                                                 // 9
-    "",                                                             // 10
-    "Public Property Let Name(ByVal v As String)",                  // 11
-    "    mName = v",                                                // 12
-    "End Property",                                                 // 13
-    "",                                                             // 14
-    "Public Property Set Name(ByVal v As Object)",                  // 15
-    "End Property",                                                 // 16
-    "' Adds two numbers;",                                          // 17
-    "' the comment belongs to Add.",                                // 18
-    "Private Function Add(ByVal a As Long, _",                      // 19
-    "                     ByVal b As Long) As Long",                // 20
-    "    Add = a + b   ' End Function in a comment",                // 21
-    "End Function",                                                 // 22
-    "",                                                             // 23
-    "Friend Static Sub Main()",                                     // 24
-    "    Debug.Print Add(1, 2)",                                    // 25
-    "End Sub",                                                      // 26
-    "",                                                             // 27
-    "' trailing comment",                                           // 28
+    "",                                                                   // 5
+    "' Gets the name.",                                                   // 6
+    "Public Property Get Name() As String",                               // 7
+    "    Name = mName",                                                   // 8
+    "End Property",                                                       // 9
+    "",                                                                   // 10
+    "Public Property Let Name(ByVal v As String)",                        // 11
+    "    mName = v",                                                      // 12
+    "End Property",                                                       // 13
+    "",                                                                   // 14
+    "Public Property Set Name(ByVal v As Object)",                        // 15
+    "End Property",                                                       // 16
+    "' Adds two numbers;",                                                // 17
+    "' the comment belongs to Add.",                                      // 18
+    "Private Function Add(ByVal a As Long, _",                            // 19
+    "                     ByVal b As Long) As Long",                      // 20
+    "    Add = a + b   ' End Function in a comment",                      // 21
+    "End Function",                                                       // 22
+    "",                                                                   // 23
+    "Friend Static Sub Main()",                                           // 24
+    "    Debug.Print Add(1, 2)",                                          // 25
+    "End Sub",                                                            // 26
+    "",                                                                   // 27
+    "' trailing comment",                                                 // 28
 };
 
 }  // namespace
@@ -54,12 +54,10 @@ TEST(ProcedureLookup, ProcOfLineGivesNameAndKind)
         vbext_ProcKind kind;
     };
     const Case cases[] = {
-        {1, "", vbide::vbext_pk_Proc},      {4, "", vbide::vbext_pk_Proc},
-        {5, "Name", vbide::vbext_pk_Get},   {6, "Name", vbide::vbext_pk_Get},
-        {9, "Name", vbide::vbext_pk_Get},   {10, "Name", vbide::vbext_pk_Let},
-        {13, "Name", vbide::vbext_pk_Let},  {14, "Name", vbide::vbext_pk_Set},
-        {16, "Name", vbide::vbext_pk_Set},  {17, "Add", vbide::vbext_pk_Proc},
-        {20, "Add", vbide::vbext_pk_Proc},  {22, "Add", vbide::vbext_pk_Proc},
+        {1, "", vbide::vbext_pk_Proc},      {4, "", vbide::vbext_pk_Proc},      {5, "Name", vbide::vbext_pk_Get},
+        {6, "Name", vbide::vbext_pk_Get},   {9, "Name", vbide::vbext_pk_Get},   {10, "Name", vbide::vbext_pk_Let},
+        {13, "Name", vbide::vbext_pk_Let},  {14, "Name", vbide::vbext_pk_Set},  {16, "Name", vbide::vbext_pk_Set},
+        {17, "Add", vbide::vbext_pk_Proc},  {20, "Add", vbide::vbext_pk_Proc},  {22, "Add", vbide::vbext_pk_Proc},
         {23, "Main", vbide::vbext_pk_Proc}, {28, "Main", vbide::vbext_pk_Proc},
     };
     for (const Case& c : cases) {

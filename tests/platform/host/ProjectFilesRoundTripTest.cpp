@@ -36,7 +36,8 @@ TEST(ProjectFilesRoundTrip, ModulesSaveBackByteForByte)
         {"unassigned 1252", 1252, "cls", QByteArray("Attribute VB_Name = \"c\"\n' \x81\x8d\x8f\x90\x9d \xe9\n")},
         // A variable's attribute after a line whose text comes earlier too stays where it was.
         {"repeated anchor", 1252, "bas",
-         QByteArray("Dim x As Long\r\nSub A()\r\nEnd Sub\r\nDim x As Long\r\nAttribute x.VB_VarDescription = \"d\"\r\n")},
+         QByteArray(
+             "Dim x As Long\r\nSub A()\r\nEnd Sub\r\nDim x As Long\r\nAttribute x.VB_VarDescription = \"d\"\r\n")},
         // Two procedures of one name: each keeps its own attributes.
         {"repeated procedure", 1252, "cls",
          QByteArray("Attribute VB_Name = \"c\"\r\nProperty Get V()\r\nEnd Property\r\nProperty Get V()\r\n"
@@ -66,7 +67,8 @@ TEST(ProjectFilesRoundTrip, ARenameChangesOnlyTheNameInTheHeader)
 {
     AcpScope acp(936);
     const QString path = TestDir("rename") + "/Module.bas";
-    const QByteArray bytes("Attribute VB_Name = \"mOld\"\r\nAttribute VB_Description = \"\xff\"\r\nOption Explicit\r\n");
+    const QByteArray bytes(
+        "Attribute VB_Name = \"mOld\"\r\nAttribute VB_Description = \"\xff\"\r\nOption Explicit\r\n");
     WriteBytes(path, bytes);
     auto vbe = host::HostVBE::Create(host::HostFlavour::VB6);
     auto p = vbe->AddProject("P");

@@ -160,9 +160,9 @@ TEST(ProjectFiles, LoadsAProjectFileWithItsComponentsInOrder)
     auto comps = p->VBComponents();
     ASSERT_EQ(comps->Count(), 7);
     const std::vector<std::pair<QString, vbide::vbext_ComponentType>> expected = {
-        {"frmMain", vbide::vbext_ct_VBForm},       {"modMain", vbide::vbext_ct_StdModule},
-        {"clsItem", vbide::vbext_ct_ClassModule},  {"ucBox", vbide::vbext_ct_UserControl},
-        {"Shop.res", vbide::vbext_ct_ResFile},     {"ReadMe.txt", vbide::vbext_ct_RelatedDocument},
+        {"frmMain", vbide::vbext_ct_VBForm},         {"modMain", vbide::vbext_ct_StdModule},
+        {"clsItem", vbide::vbext_ct_ClassModule},    {"ucBox", vbide::vbext_ct_UserControl},
+        {"Shop.res", vbide::vbext_ct_ResFile},       {"ReadMe.txt", vbide::vbext_ct_RelatedDocument},
         {"deShop", vbide::vbext_ct_ActiveXDesigner},
     };
     for (int i = 0; i < 7; ++i) {
@@ -180,7 +180,8 @@ TEST(ProjectFiles, LoadsAProjectFileWithItsComponentsInOrder)
     EXPECT_EQ(mod->Lines(2, 2), "' 全局常量：商店的名字\r\nPublic Const SHOP_NAME As String = \"Trovex 小店\"");
     auto cls = Comp(p, "clsItem")->Module();
     EXPECT_EQ(cls->Lines(1, 1), "Option Explicit");
-    EXPECT_EQ(cls->Lines(4, 3), "Private WithEvents mTimer As Timer\r\nPublic Property Get Value() As Long\r\n    Value = mValue");
+    EXPECT_EQ(cls->Lines(4, 3),
+              "Private WithEvents mTimer As Timer\r\nPublic Property Get Value() As Long\r\n    Value = mValue");
     EXPECT_FALSE(cls->Lines(1, cls->CountOfLines()).contains("Attribute"));
     EXPECT_EQ(cls->ProcStartLine("Value", vbide::vbext_pk_Get), 5);
     EXPECT_EQ(cls->ProcCountLines("Value", vbide::vbext_pk_Get), 3);
@@ -317,7 +318,8 @@ TEST(ProjectFiles, UnreadableOrBrokenFilesGiveAnErrorNamingTheFile)
     EXPECT_EQ(ErrorOf([&] { vbe->LoadProject(dir + "/Missing.vbp"); }, "modGone.bas"), 53);
 
     WriteBytes(dir + "/Open.vbp", "Name=\"O\"\r\nClass=clsOpen; clsOpen.cls\r\n");
-    WriteBytes(dir + "/clsOpen.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\nAttribute VB_Name = \"clsOpen\"\r\n");
+    WriteBytes(dir + "/clsOpen.cls",
+               "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\nAttribute VB_Name = \"clsOpen\"\r\n");
     EXPECT_EQ(ErrorOf([&] { vbe->LoadProject(dir + "/Open.vbp"); }, "clsOpen.cls"), 321);
 
     WriteBytes(dir + "/Binary.vbp", "Name=\"B\"\r\nModule=modBin; modBin.bas\r\n");

@@ -177,7 +177,7 @@ TEST_F(Hotkeys, FailuresStayInTheManagerAndAreReported)
     manager->Start();
     auto gone = std::make_shared<Commands>();
     manager->Hotkeys().Add(QStringLiteral("gone"), std::static_pointer_cast<com::IDispatchLike>(gone),
-                           QStringLiteral("ShowSearchDialog"), 0x75, 0);  // F6
+                           QStringLiteral("ShowSearchDialog"), 0x75, 0);                                     // F6
     manager->Hotkeys().Add(QStringLiteral("typo"), &commands, QStringLiteral("ShowSearchDialgo"), 0x76, 0);  // F7
     gone.reset();
     QList<int> reported;
@@ -253,13 +253,13 @@ TEST_F(Hotkeys, LoadAllAndSaveAllGoThroughTheKeeper)
 {
     MapKeeper keeper;
     keeper.store[QStringLiteral("ShowSearchDialog")] = QStringLiteral("Ctrl+Shift+F3");
-    keeper.store[QStringLiteral("LocateNextResult")] = QStringLiteral("");         // no key
+    keeper.store[QStringLiteral("LocateNextResult")] = QStringLiteral("");  // no key
     keeper.store[QStringLiteral("ShowResultList")] = QStringLiteral("Alt+L");
     keeper.store[QStringLiteral("RefreshResult")] = QStringLiteral("Ctrl+Banana");  // hand-edited: ignored
     manager->LoadAll(keeper, QStringLiteral("info"));
-    EXPECT_EQ(keeper.loads, (QStringList{"info|ShowSearchDialog|Ctrl+Q", "info|LocatePrevResult|Ctrl+,",
-                                         "info|LocateNextResult|Ctrl+.", "info|ShowResultList|",
-                                         "info|RefreshResult|F5"}));
+    EXPECT_EQ(keeper.loads,
+              (QStringList{"info|ShowSearchDialog|Ctrl+Q", "info|LocatePrevResult|Ctrl+,",
+                           "info|LocateNextResult|Ctrl+.", "info|ShowResultList|", "info|RefreshResult|F5"}));
     QStringList keys;
     for (int i = 1; i <= manager->Hotkeys().Count(); ++i)
         keys << manager->Hotkeys().Item(i)->KeyText();
@@ -336,9 +336,8 @@ TEST_F(Hotkeys, DiscardUndoesTheEditsSinceBinding)
     manager->Discard();  // nothing more to drop
     EXPECT_EQ(prev->KeyText(), QStringLiteral("Ctrl+,"));
 
-    EXPECT_THROW(manager->EditKey(HotkeyManager().Hotkeys().Add(QStringLiteral("x"), &commands,
-                                                                 QStringLiteral("x"), 0, 0),
-                                  1, 1),
+    EXPECT_THROW(manager->EditKey(
+                     HotkeyManager().Hotkeys().Add(QStringLiteral("x"), &commands, QStringLiteral("x"), 0, 0), 1, 1),
                  vb::Error);
 }
 
@@ -354,7 +353,8 @@ TEST(HotkeyManagerObject, CollectionRulesAndLateBinding)
 
     auto& c = manager->Hotkeys();
     EXPECT_EQ(c.Count(), 0);
-    EXPECT_THROW(c.Add(QStringLiteral("x"), static_cast<com::IDispatchLike*>(nullptr), QStringLiteral("x"), 0, 0), vb::Error);
+    EXPECT_THROW(c.Add(QStringLiteral("x"), static_cast<com::IDispatchLike*>(nullptr), QStringLiteral("x"), 0, 0),
+                 vb::Error);
     Commands commands;
     auto h = c.Add(QStringLiteral("Open"), &commands, QStringLiteral("ShowSearchDialog"), 81, 2);
     EXPECT_EQ(h->KeyName(), QStringLiteral("ShowSearchDialog"));

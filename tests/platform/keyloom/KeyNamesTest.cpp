@@ -10,18 +10,9 @@ TEST(KeyNames, TextFormRoundTrips)
         int32_t code, shift;
         const char* text;
     } cases[] = {
-        {81, 2, "Ctrl+Q"},
-        {188, 2, "Ctrl+,"},
-        {190, 2, "Ctrl+."},
-        {0x72, 3, "Ctrl+Shift+F3"},
-        {0x87, 0, "F24"},
-        {'7', 7, "Ctrl+Shift+Alt+7"},
-        {0x6B, 4, "Alt+NumAdd"},
-        {0x65, 2, "Ctrl+Num5"},
-        {0x2E, 0, "Delete"},
-        {0xDC, 2, "Ctrl+\\"},
-        {0xBB, 1, "Shift+="},
-        {146, 2, "Ctrl+#146"},
+        {81, 2, "Ctrl+Q"},   {188, 2, "Ctrl+,"},           {190, 2, "Ctrl+."},      {0x72, 3, "Ctrl+Shift+F3"},
+        {0x87, 0, "F24"},    {'7', 7, "Ctrl+Shift+Alt+7"}, {0x6B, 4, "Alt+NumAdd"}, {0x65, 2, "Ctrl+Num5"},
+        {0x2E, 0, "Delete"}, {0xDC, 2, "Ctrl+\\"},         {0xBB, 1, "Shift+="},    {146, 2, "Ctrl+#146"},
         {0, 0, ""},
     };
     for (const auto& c : cases) {

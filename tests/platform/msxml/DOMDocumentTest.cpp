@@ -64,7 +64,8 @@ TEST(DOMDocumentResults, AttributesKeepTheirOrderThroughSaveAndLoad)
     const QString path = TestDir() + "/results.xml";
     doc->save(path);
     const QByteArray bytes = ReadFile(path);
-    EXPECT_TRUE(bytes.startsWith("<SearchResult><MatchItem ID=\"1\" Y1=\"3\" Y2=\"3\" X1=\"5\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.startsWith("<SearchResult><MatchItem ID=\"1\" Y1=\"3\" Y2=\"3\" X1=\"5\""))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.endsWith("\"/></SearchResult>")) << bytes.toStdString();
     EXPECT_FALSE(bytes.contains("<?xml"));
     EXPECT_TRUE(bytes.contains("\"/><MatchItem ID=\"2\""));
@@ -150,7 +151,7 @@ TEST(DOMDocumentNodes, RemoveAppendAndRefusedInsertions)
             EXPECT_FALSE(e.Description().isEmpty());
         }
     };
-    expectRefused([&] { b->appendChild(a); }, hr::Fail);                       // ancestor under itself
+    expectRefused([&] { b->appendChild(a); }, hr::Fail);                               // ancestor under itself
     expectRefused([&] { doc->appendChild(doc->createElement("second")); }, hr::Fail);  // two roots
     auto other = DOMDocument::Create();
     expectRefused([&] { a->appendChild(other->createElement("x")); }, hr::Fail);
@@ -193,7 +194,10 @@ TEST(DOMDocumentNodes, AttributeValuesReadBackAsTheyWereSet)
     EXPECT_EQ(e->getAttribute(longName), "y");
     // Numbers as plain decimal digits.
     const std::pair<qint64, const char*> numbers[] = {
-        {0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}, {-2147483648LL, "-2147483648"},
+        {0, "0"},
+        {-1, "-1"},
+        {2147483647, "2147483647"},
+        {-2147483648LL, "-2147483648"},
         {std::numeric_limits<qint64>::min(), "-9223372036854775808"},
         {std::numeric_limits<qint64>::max(), "9223372036854775807"},
     };
@@ -291,7 +295,8 @@ TEST(DOMDocumentParse, DeclaredEncodingOfTextIsIgnoredAndDeclarationIsSaved)
     EXPECT_EQ(doc->documentElement()->text(), " 文字 ");
     const QString path = TestDir() + "/declared.xml";
     doc->save(path);
-    EXPECT_EQ(ReadFile(path), QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a t=\"中文\"><b> 文字 </b></a>").toUtf8());
+    EXPECT_EQ(ReadFile(path),
+              QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a t=\"中文\"><b> 文字 </b></a>").toUtf8());
 
     auto keep = DOMDocument::Create();
     keep->setPreserveWhiteSpace(true);

@@ -101,10 +101,11 @@ TEST_F(XslTransformTest, OutputMethodsAndBlankOutput)
          "<xsl:otherwise><xsl:value-of select='@ProcName'/></xsl:otherwise></xsl:choose></xsl:template>",
          "   ", "Form_Load"},
         {"nothing at all", "<xsl:template match='MatchItem'/>", "", ""},
-        {"tabs and line breaks", "<xsl:output method='text'/><xsl:template match='*'>\t<xsl:text>&#10;</xsl:text></xsl:template>",
-         "\n", "\n"},
+        {"tabs and line breaks",
+         "<xsl:output method='text'/><xsl:template match='*'>\t<xsl:text>&#10;</xsl:text></xsl:template>", "\n", "\n"},
         {"text method leaves characters alone",
-         "<xsl:output method='text' encoding='gb2312'/><xsl:template match='MatchItem'><xsl:value-of select='@ProjectName'/>"
+         "<xsl:output method='text' encoding='gb2312'/><xsl:template match='MatchItem'><xsl:value-of "
+         "select='@ProjectName'/>"
          "|<xsl:value-of select='@Line'/></xsl:template>",
          "P&Q|    If a < b And c > d Then s = \"x & y\"", "项目|    中文 = 1 ' 注释"},
         {"xml method with elements",
@@ -112,8 +113,9 @@ TEST_F(XslTransformTest, OutputMethodsAndBlankOutput)
          "select='@MatchStr'/></i></xsl:template>",
          "<i n=\"1\">If </i>", "<i n=\"2\">中文 </i>"},
         {"xml method keeps a line feed the sheet wrote",
-         "<xsl:output omit-xml-declaration='yes'/><xsl:template match='MatchItem'><xsl:value-of select='@ID'/><xsl:text>&#10;</xsl:text></xsl:template>", "1\n",
-         "2\n"},
+         "<xsl:output omit-xml-declaration='yes'/><xsl:template match='MatchItem'><xsl:value-of "
+         "select='@ID'/><xsl:text>&#10;</xsl:text></xsl:template>",
+         "1\n", "2\n"},
         {"a declaration names UTF-16",
          "<xsl:output encoding='gb2312'/><xsl:template match='MatchItem'><x/></xsl:template>",
          "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<x/>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<x/>"},
@@ -148,8 +150,10 @@ TEST_F(XslTransformTest, SheetsWithADeclarationOrADocumentType)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"declared gb2312", "<?xml version='1.0' encoding='gb2312'?>" + Sheet("<xsl:output method='text'/>"
-                                "<xsl:template match='MatchItem'>中<xsl:value-of select='@ProjectName'/></xsl:template>"),
+        {"declared gb2312",
+         "<?xml version='1.0' encoding='gb2312'?>" +
+             Sheet("<xsl:output method='text'/>"
+                   "<xsl:template match='MatchItem'>中<xsl:value-of select='@ProjectName'/></xsl:template>"),
          "中P&Q"},
         {"document type with an entity",
          "<!DOCTYPE xsl:stylesheet [<!ENTITY sep '|'>]>" +
@@ -179,12 +183,14 @@ TEST_F(XslTransformTest, SheetsWithADeclarationOrADocumentType)
 
 TEST_F(XslTransformTest, HtmlOutputAndWholeDocument)
 {
-    const QString html = Sheet("<xsl:output method='html'/><xsl:template match='MatchItem'><b><xsl:value-of "
-                               "select='@ProcName'/></b></xsl:template>");
+    const QString html = Sheet(
+        "<xsl:output method='html'/><xsl:template match='MatchItem'><b><xsl:value-of "
+        "select='@ProcName'/></b></xsl:template>");
     EXPECT_EQ(Render(first, html).trimmed(), "<b>Main</b>");
 
-    const QString whole = Sheet("<xsl:output method='text'/><xsl:template match='/'>ROOT:<xsl:value-of "
-                                "select='count(SearchResult/MatchItem)'/></xsl:template>");
+    const QString whole = Sheet(
+        "<xsl:output method='text'/><xsl:template match='/'>ROOT:<xsl:value-of "
+        "select='count(SearchResult/MatchItem)'/></xsl:template>");
     EXPECT_EQ(Render(doc, whole), "ROOT:2");
     // The source document is not changed by a transformation.
     EXPECT_EQ(doc->documentElement()->childNodes()->length(), 2);
@@ -192,8 +198,9 @@ TEST_F(XslTransformTest, HtmlOutputAndWholeDocument)
 
 TEST_F(XslTransformTest, EveryRenderingUsesTheSheetAsItIsNow)
 {
-    auto sheet = LoadedSheet(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
-                                   "select='@ID'/></xsl:template>"));
+    auto sheet =
+        LoadedSheet(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
+                          "select='@ID'/></xsl:template>"));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(first->transformNode(sheet), "A1");
     EXPECT_EQ(second->transformNode(sheet), "A2");
@@ -207,12 +214,14 @@ TEST_F(XslTransformTest, EveryRenderingUsesTheSheetAsItIsNow)
     tmpl->setAttribute("match", "nothing");
     EXPECT_EQ(first->transformNode(sheet), "");
     // So does a sheet loaded anew with other text.
-    ASSERT_TRUE(sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>B<xsl:value-of "
-                                     "select='@ID'/></xsl:template>")));
+    ASSERT_TRUE(
+        sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>B<xsl:value-of "
+                             "select='@ID'/></xsl:template>")));
     EXPECT_EQ(first->transformNode(sheet), "B1");
     // The same sheet on a whole document starts at its root.
-    ASSERT_TRUE(sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='/'>R</xsl:template>"
-                                     "<xsl:template match='MatchItem'>B</xsl:template>")));
+    ASSERT_TRUE(
+        sheet->loadXML(Sheet("<xsl:output method='text'/><xsl:template match='/'>R</xsl:template>"
+                             "<xsl:template match='MatchItem'>B</xsl:template>")));
     EXPECT_EQ(first->transformNode(sheet), "B");
     EXPECT_EQ(doc->transformNode(sheet), "R");
     EXPECT_EQ(first->transformNode(sheet), "B");
@@ -261,8 +270,7 @@ TEST_F(XslTransformTest, InvalidSheetsRaiseWithTheProcessorsMessage)
     };
     const std::vector<Case> cases = {
         {"missing select", Sheet("<xsl:template match='MatchItem'><xsl:value-of/></xsl:template>"), "select"},
-        {"bad expression", Sheet("<xsl:template match='MatchItem'><xsl:value-of select='@@'/></xsl:template>"),
-         "'@@'"},
+        {"bad expression", Sheet("<xsl:template match='MatchItem'><xsl:value-of select='@@'/></xsl:template>"), "'@@'"},
         {"unknown instruction", Sheet("<xsl:template match='MatchItem'><xsl:bogus/></xsl:template>"), "bogus"},
         {"not a style sheet", "<html><body/></html>", "valid XSL"},
         {"terminating message",
@@ -331,8 +339,9 @@ TEST_F(XslTransformTest, ASheetRenderedAgainFromTheSameTextGivesWhatAFreshCompil
         Sheet("<xsl:output method='html'/><xsl:template match='MatchItem'><xsl:message>seen <xsl:value-of "
               "select='@ID'/></xsl:message><b><xsl:for-each select='@*'><xsl:sort select='name()'/>"
               "<xsl:value-of select='name()'/>,</xsl:for-each></b></xsl:template>"),
-        Sheet("<xsl:namespace-alias/><xsl:template match='MatchItem'><xsl:message terminate='yes'>stop at <xsl:value-of "
-              "select='@ID'/></xsl:message></xsl:template>"),
+        Sheet(
+            "<xsl:namespace-alias/><xsl:template match='MatchItem'><xsl:message terminate='yes'>stop at <xsl:value-of "
+            "select='@ID'/></xsl:message></xsl:template>"),
     };
     const std::vector<std::shared_ptr<IXMLDOMNode>> nodes = {first, second, doc};
     const QString before = doc->xml();
@@ -359,8 +368,9 @@ TEST_F(XslTransformTest, ASheetRenderedAgainFromTheSameTextGivesWhatAFreshCompil
 
 TEST_F(XslTransformTest, AChangedTextIsCompiledAnew)
 {
-    const QString a = Sheet("<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
-                            "select='@ID'/></xsl:template>");
+    const QString a = Sheet(
+        "<xsl:output method='text'/><xsl:template match='MatchItem'>A<xsl:value-of "
+        "select='@ID'/></xsl:template>");
     QString b = a;
     b.replace(QStringLiteral(">A<"), QStringLiteral(">B<"));
     EXPECT_EQ(first->transformNodeWithSheetText(a), "A1");

@@ -57,7 +57,11 @@ TEST(Dictionary, ErrorsKeepTheirNumbers)
         {"Remove of a missing key", [&] { d.Remove(QStringLiteral("zz")); }, 32811},
         {"Key rename of a missing key", [&] { d.SetKey(QStringLiteral("zz"), QStringLiteral("y")); }, 32811},
         {"CompareMode with items", [&] { d.SetCompareMode(scripting::TextCompare); }, 5},
-        {"an array as key", [&] { d.Exists(QVariantList{1, 2}); }, 13},
+        {"an array as key",
+         [&] {
+             d.Exists(QVariantList{1, 2});
+         },
+         13},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.f), c.number) << c.what;

@@ -144,7 +144,9 @@ TEST_F(FileSystemObjectFiles, UnicodeFilesCarryAByteOrderMark)
     auto out = fso.CreateTextFile(dir + "/u.txt", true, true);
     out->Write(QStringLiteral("Aé"));
     out->Close();
-    EXPECT_EQ(FileBytes(dir + "/u.txt"), QByteArray("\xFF\xFE" "A\0\xE9\0", 6));
+    EXPECT_EQ(FileBytes(dir + "/u.txt"), QByteArray("\xFF\xFE"
+                                                    "A\0\xE9\0",
+                                                    6));
     auto app = fso.OpenTextFile(dir + "/u.txt", scripting::ForAppending, false, scripting::TristateTrue);
     app->Write(QStringLiteral("中"));
     app->Close();
@@ -202,7 +204,8 @@ TEST_F(FileSystemObjectFiles, ErrorsKeepTheirNumbers)
     } cases[] = {
         {"read a missing file", [&] { fso.OpenTextFile(dir + "/none.txt"); }, 53},
         {"append to a missing file", [&] { fso.OpenTextFile(dir + "/none.txt", scripting::ForAppending); }, 53},
-        {"write a missing file without create", [&] { fso.OpenTextFile(dir + "/none.txt", scripting::ForWriting); }, 53},
+        {"write a missing file without create", [&] { fso.OpenTextFile(dir + "/none.txt", scripting::ForWriting); },
+         53},
         {"read in a missing folder", [&] { fso.OpenTextFile(dir + "/no/such.txt"); }, 76},
         {"create in a missing folder", [&] { fso.CreateTextFile(dir + "/no/such.txt"); }, 76},
         {"create over a file without overwrite", [&] { fso.CreateTextFile(dir + "/exists.txt", false); }, 58},

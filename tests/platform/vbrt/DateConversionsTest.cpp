@@ -53,20 +53,18 @@ TEST_P(DateConversionsTest, ShortDateThenBlankThenLongTimeUnlessMidnight)
     EXPECT_FALSE(vb::CStr(afternoon).contains(QStringLiteral("UTC")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, DateConversionsTest,
-                         ::testing::Values(QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-                                           QLocale(QLocale::English, QLocale::UnitedKingdom),
-                                           QLocale(QLocale::German, QLocale::Germany),
-                                           QLocale(QLocale::French, QLocale::France),
-                                           QLocale(QLocale::Chinese, QLocale::China),
-                                           QLocale(QLocale::Japanese, QLocale::Japan),
-                                           QLocale(QLocale::Finnish, QLocale::Finland),
-                                           QLocale(QLocale::Korean, QLocale::SouthKorea)),
-                         [](const ::testing::TestParamInfo<QLocale>& info) {
-                             QString name = info.param.name();
-                             name.replace(u'_', QString());
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Regions, DateConversionsTest,
+    ::testing::Values(QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                      QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany),
+                      QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Chinese, QLocale::China),
+                      QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Finnish, QLocale::Finland),
+                      QLocale(QLocale::Korean, QLocale::SouthKorea)),
+    [](const ::testing::TestParamInfo<QLocale>& info) {
+        QString name = info.param.name();
+        name.replace(u'_', QString());
+        return name.toStdString();
+    });
 
 class DateFormsTest : public ::testing::Test {
 protected:
@@ -120,8 +118,8 @@ TEST_F(DateFormsTest, EveryRegionReadsItsOwnTextBack)
 TEST_F(DateFormsTest, TextThatIsNoDateRaisesTypeMismatch)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    for (const char* text : {"", "  ", "abc", "13/45/2026", "2/30/2026", "12/26/2026 25:00:00", "12/26/2026 x",
-                             "1/1/10000", "12:61"}) {
+    for (const char* text :
+         {"", "  ", "abc", "13/45/2026", "2/30/2026", "12/26/2026 25:00:00", "12/26/2026 x", "1/1/10000", "12:61"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ErrorOf([&] { vb::CDate(QString::fromLatin1(text)); }), 13);
     }

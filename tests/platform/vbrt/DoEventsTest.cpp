@@ -56,7 +56,10 @@ TEST(DoEvents, OneCallDoesEachKindOfWorkThatWaits)
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     expectDone("a timer that fell due since the last call");
 
-    std::thread([&] { QMetaObject::invokeMethod(&window, [&] { done = true; }, Qt::QueuedConnection); }).join();
+    std::thread([&] {
+        QMetaObject::invokeMethod(
+            &window, [&] { done = true; }, Qt::QueuedConnection);
+    }).join();
     expectDone("an event posted from another thread");
 
     int fds[2];
@@ -89,7 +92,8 @@ TEST(DoEvents, RunsPostedEventsAndDueTimers)
 {
     int calls = 0;
     QObject context;
-    QMetaObject::invokeMethod(&context, [&] { ++calls; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { ++calls; }, Qt::QueuedConnection);
     QTimer::singleShot(0, &context, [&] { calls += 10; });
     EXPECT_EQ(calls, 0);
     vb::DoEvents();

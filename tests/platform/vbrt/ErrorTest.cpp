@@ -95,8 +95,7 @@ TEST_F(ErrorTest, ForeignExceptionsBecomeRuntimeErrors)
     EXPECT_EQ(vb::Err().Number, 51);
 
     QStringList reported;
-    vb::CatchAll([] { throw std::out_of_range("index"); },
-                 [&] { reported << QString::number(vb::Err().Number); });
+    vb::CatchAll([] { throw std::out_of_range("index"); }, [&] { reported << QString::number(vb::Err().Number); });
     EXPECT_EQ(reported, QStringList({"51"}));
 }
 
@@ -116,8 +115,7 @@ TEST_F(ErrorTest, CatchAllReportsOnlyAFailureAndPassesTheReportersErrorOn)
         [&] { log << QStringLiteral("report %1").arg(vb::Err().Number); });
     EXPECT_EQ(log, QStringList({"body", "report 13"}));
 
-    EXPECT_EQ(ErrorOf([] { vb::CatchAll([] { vb::RaiseRuntime(5); }, [] { vb::RaiseRuntime(326, "1"); }); }),
-              326);
+    EXPECT_EQ(ErrorOf([] { vb::CatchAll([] { vb::RaiseRuntime(5); }, [] { vb::RaiseRuntime(326, "1"); }); }), 326);
 }
 
 TEST_F(ErrorTest, IgnoreErrorsRunsEveryStep)

@@ -31,8 +31,9 @@ TEST_F(MsgBoxSeamTest, RecordsEveryBoxAndAnswersFromTheQueue)
 {
     vb::MsgBoxSeam::QueueAnswer(vb::vbNo);
     vb::MsgBoxSeam::QueueAnswer(vb::vbRetry);
-    EXPECT_EQ(vb::MsgBox(QStringLiteral("Are you sure to replace all?"), vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2),
-              vb::vbNo);
+    EXPECT_EQ(
+        vb::MsgBox(QStringLiteral("Are you sure to replace all?"), vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2),
+        vb::vbNo);
     EXPECT_EQ(vb::MsgBox(QStringLiteral("An exception has been caught.You want:"), 274,
                          QStringLiteral("An secret event has been occured.......")),
               vb::vbRetry);
@@ -115,8 +116,7 @@ TEST_F(MsgBoxSeamTest, OnShowSeesTheBoxBeforeItIsAnswered)
 }
 
 // The real box: `act` runs on the box once it is shown and must answer it.
-int ShowAndAct(const QString& prompt, int buttons, const QString& title,
-               const std::function<void(QMessageBox*)>& act)
+int ShowAndAct(const QString& prompt, int buttons, const QString& title, const std::function<void(QMessageBox*)>& act)
 {
     auto timer = new QTimer;
     timer->setInterval(0);
@@ -142,23 +142,21 @@ protected:
 
 TEST_F(RealMsgBoxTest, ShowsTheStylesButtonsIconTitleAndDefault)
 {
-    int answer = ShowAndAct(QStringLiteral("Error:13\r\nDescription:Type mismatch\r\nSource:VBRuntime"),
-                            vb::vbAbortRetryIgnore + vb::vbCritical + vb::vbDefaultButton2, QStringLiteral("T"),
-                            [](QMessageBox* box) {
-                                EXPECT_EQ(box->windowTitle(), QStringLiteral("T"));
-                                EXPECT_EQ(box->text(),
-                                          QStringLiteral("Error:13\nDescription:Type mismatch\nSource:VBRuntime"));
-                                EXPECT_EQ(box->textFormat(), Qt::PlainText);
-                                EXPECT_EQ(box->icon(), QMessageBox::Critical);
-                                EXPECT_EQ(box->standardButtons(),
-                                          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-                                EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Retry));
-                                EXPECT_TRUE(box->isModal());
-                                QTest::keyClick(box, Qt::Key_Escape);  // no Cancel: nothing happens
-                                box->close();                          // nor does the close box
-                                EXPECT_TRUE(box->isVisible());
-                                QTest::keyClick(box, Qt::Key_Return);  // Enter presses the default
-                            });
+    int answer = ShowAndAct(
+        QStringLiteral("Error:13\r\nDescription:Type mismatch\r\nSource:VBRuntime"),
+        vb::vbAbortRetryIgnore + vb::vbCritical + vb::vbDefaultButton2, QStringLiteral("T"), [](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("T"));
+            EXPECT_EQ(box->text(), QStringLiteral("Error:13\nDescription:Type mismatch\nSource:VBRuntime"));
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Retry));
+            EXPECT_TRUE(box->isModal());
+            QTest::keyClick(box, Qt::Key_Escape);  // no Cancel: nothing happens
+            box->close();                          // nor does the close box
+            EXPECT_TRUE(box->isVisible());
+            QTest::keyClick(box, Qt::Key_Return);  // Enter presses the default
+        });
     EXPECT_EQ(answer, vb::vbRetry);
 }
 

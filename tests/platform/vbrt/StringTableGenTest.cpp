@@ -41,11 +41,12 @@ ToolRun Compile(const QByteArray& table, bool names = false)
 
 TEST(StringTableGen, CompilesTextsWithEscapesCommentsBomAndCrLf)
 {
-    ToolRun run = Compile("\xEF\xBB\xBF# comment\r\n"
-                      "\r\n"
-                      "7\tEscapes\ta\\tb\\\\c\\s\r\n"
-                      "3\tChinese\t\xE4\xBD\xA0 \"q\"?\n"
-                      "65535\tEmpty\t\n");
+    ToolRun run = Compile(
+        "\xEF\xBB\xBF# comment\r\n"
+        "\r\n"
+        "7\tEscapes\ta\\tb\\\\c\\s\r\n"
+        "3\tChinese\t\xE4\xBD\xA0 \"q\"?\n"
+        "65535\tEmpty\t\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     // Sorted by id, bytes exact (the CR of the CR LF line end is no part of the text).
     const QByteArray expected3 = "{3, \"\\344\\275\\240 \\042q\\042\\077\", 8},";
@@ -58,18 +59,20 @@ TEST(StringTableGen, CompilesTextsWithEscapesCommentsBomAndCrLf)
 
 TEST(StringTableGen, NamesEachTextOnceAtItsLowestIdAndAllowsTabsInTheText)
 {
-    const QByteArray table = "1002\tMenuCaption\tMenu\n"
-                             "2\tMenuCaption\t\xE8\x8F\x9C\xE5\x8D\x95\n"
-                             "5\tTitle_2\ta\tb\n"
-                             "1005\tTitle_2\tc\n"
-                             "70\t_private\tonly one language\n";
+    const QByteArray table =
+        "1002\tMenuCaption\tMenu\n"
+        "2\tMenuCaption\t\xE8\x8F\x9C\xE5\x8D\x95\n"
+        "5\tTitle_2\ta\tb\n"
+        "1005\tTitle_2\tc\n"
+        "70\t_private\tonly one language\n";
     ToolRun header = Compile(table, true);
     ASSERT_EQ(header.exitCode, 0) << header.errors.toStdString();
-    EXPECT_TRUE(header.output.contains("namespace strings {\n"
-                                       "inline constexpr int32_t MenuCaption = 2;\n"
-                                       "inline constexpr int32_t Title_2 = 5;\n"
-                                       "inline constexpr int32_t _private = 70;\n"
-                                       "}"))
+    EXPECT_TRUE(
+        header.output.contains("namespace strings {\n"
+                               "inline constexpr int32_t MenuCaption = 2;\n"
+                               "inline constexpr int32_t Title_2 = 5;\n"
+                               "inline constexpr int32_t _private = 70;\n"
+                               "}"))
         << header.output.toStdString();
     ToolRun source = Compile(table);
     ASSERT_EQ(source.exitCode, 0) << source.errors.toStdString();

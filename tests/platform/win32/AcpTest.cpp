@@ -28,13 +28,14 @@ struct WidthCase {
 TEST_F(AcpTest, ByteWidthsOfOneUnit)
 {
     const std::vector<WidthCase> cases = {
-        {936, u'a', 1},    {936, u' ', 1},    {936, u'\t', 1},   {936, u'中', 2},    {936, u'，', 2},
-        {936, u'ａ', 2},   {936, u'€', 1},    {936, u'é', 2},    {936, u'א', 1},     {936, 0xD83D, 1},
-        {1252, u'a', 1},   {1252, u'é', 1},   {1252, u'€', 1},   {1252, u'中', 1},   {1252, 0x81, 1},
+        {936, u'a', 1},  {936, u' ', 1},  {936, u'\t', 1}, {936, u'中', 2},  {936, u'，', 2},
+        {936, u'ａ', 2}, {936, u'€', 1},  {936, u'é', 2},  {936, u'א', 1},   {936, 0xD83D, 1},
+        {1252, u'a', 1}, {1252, u'é', 1}, {1252, u'€', 1}, {1252, u'中', 1}, {1252, 0x81, 1},
     };
     for (const WidthCase& c : cases) {
         SetACPForTesting(c.cp);
-        EXPECT_EQ(AnsiByteWidth(QChar(c.ch)), c.width) << "U+" << std::hex << unsigned(c.ch) << " in " << std::dec << c.cp;
+        EXPECT_EQ(AnsiByteWidth(QChar(c.ch)), c.width)
+            << "U+" << std::hex << unsigned(c.ch) << " in " << std::dec << c.cp;
     }
 }
 
@@ -94,7 +95,9 @@ TEST_F(AcpTest, WhatTheCodePageCannotHoldBecomesQuestionMarks)
     // cannot follow it, a byte that leads nothing.
     EXPECT_EQ(FromAnsi(QByteArray("ab\xd6")), QStringLiteral("ab?"));
     EXPECT_EQ(FromAnsi(QByteArray("\xd6 x")), QStringLiteral("? x"));
-    EXPECT_EQ(FromAnsi(QByteArray("\xff" "a")), QStringLiteral("?a"));
+    EXPECT_EQ(FromAnsi(QByteArray("\xff"
+                                  "a")),
+              QStringLiteral("?a"));
     // One bad byte does not swallow the good character after it.
     EXPECT_EQ(FromAnsi(QByteArray("\xff\xd6\xd0")), QStringLiteral("?中"));
 }

@@ -217,8 +217,8 @@ TEST_F(ImageDC, FocusRectangleInvertsEveryOtherBorderPixelAndComesOffAgain)
     int changed = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const bool border = (x >= 10 && x <= 30 && y >= 10 && y <= 29) &&
-                                (x == 10 || x == 30 || y == 10 || y == 29);
+            const bool border =
+                (x >= 10 && x <= 30 && y >= 10 && y <= 29) && (x == 10 || x == 30 || y == 10 || y == 29);
             const bool differs = once.pixel(x, y) != before.pixel(x, y);
             changed += differs;
             if (!border) {
@@ -322,7 +322,9 @@ TEST(Gdi, MissingChineseFaceFallsBackToAChineseFace)
     struct Case {
         const char* face;
         BYTE charSet;
-    } cases[] = {{"宋体", GB2312_CHARSET}, {"宋体", DEFAULT_CHARSET}, {"SimSun", DEFAULT_CHARSET},
+    } cases[] = {{"宋体", GB2312_CHARSET},
+                 {"宋体", DEFAULT_CHARSET},
+                 {"SimSun", DEFAULT_CHARSET},
                  {"NoSuchFace", GB2312_CHARSET}};
     for (const Case& c : cases) {
         LOGFONTA lf;
@@ -456,12 +458,15 @@ TEST(Gdi, MulDivRoundsHalfAwayFromZero)
     struct Case {
         int a, b, c, result;
     } cases[] = {
-        {9, 96, 72, 12},   {8, 96, 72, 11},   {10, 96, 72, 13},  {12, 96, 72, 16},
-        {3, 1, 2, 2},      {-3, 1, 2, -2},    {5, 1, -2, -3},    {-5, -1, 2, 3},
-        {1, 1, 3, 0},      {2, 1, 3, 1},      {-2, 1, 3, -1},    {7, 0, 5, 0},
-        {1, 1, 0, -1},     {INT_MAX, 1, 1, INT_MAX},             {INT_MAX, 2, 1, -1},
-        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},                    {0x40000000, 4, 2, -1},
-        {-INT_MAX, 1, 1, -INT_MAX},
+        {9, 96, 72, 12},        {8, 96, 72, 11},
+        {10, 96, 72, 13},       {12, 96, 72, 16},
+        {3, 1, 2, 2},           {-3, 1, 2, -2},
+        {5, 1, -2, -3},         {-5, -1, 2, 3},
+        {1, 1, 3, 0},           {2, 1, 3, 1},
+        {-2, 1, 3, -1},         {7, 0, 5, 0},
+        {1, 1, 0, -1},          {INT_MAX, 1, 1, INT_MAX},
+        {INT_MAX, 2, 1, -1},    {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {0x40000000, 4, 2, -1}, {-INT_MAX, 1, 1, -INT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << " * " << c.b << " / " << c.c;

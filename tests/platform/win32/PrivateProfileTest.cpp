@@ -66,8 +66,8 @@ TEST_F(PrivateProfileTest, ReadingFollowsWindowsRules)
 {
     const std::vector<ReadCase> cases = {
         {"plain value", "[Language Setting]\r\nLanguage=1\r\n", "Language Setting", "Language", "0", 1024, "1", 1},
-        {"names ignore case", "[language SETTING]\r\nLANGUAGE=1\r\n", "Language Setting", "language", "0", 1024,
-         "1", 1},
+        {"names ignore case", "[language SETTING]\r\nLANGUAGE=1\r\n", "Language Setting", "language", "0", 1024, "1",
+         1},
         {"no file gives the default", kNull, "Language Setting", "Language", "0", 1024, "0", 1},
         {"no section gives the default", "[Other]\r\nLanguage=1\r\n", "Language Setting", "Language", "0", 1024, "0",
          1},
@@ -93,8 +93,7 @@ TEST_F(PrivateProfileTest, ReadingFollowsWindowsRules)
         {"no line end after the last line", "[S]\r\nk=last", "S", "k", "", 1024, "last", 4},
         {"= inside the value", "[S]\r\nk=a=b\r\n", "S", "k", "", 1024, "a=b", 3},
         {"section names", "[a]\r\nx=1\r\n[b]\r\n[A]\r\n", kNull, kNull, "", 1024, std::string("a\0b\0", 4), 4},
-        {"key names", "[a]\r\n x =1\r\n;c\r\ny=2\r\n[b]\r\nz=3\r\n", "A", kNull, "", 1024, std::string("x\0y\0", 4),
-         4},
+        {"key names", "[a]\r\n x =1\r\n;c\r\ny=2\r\n[b]\r\nz=3\r\n", "A", kNull, "", 1024, std::string("x\0y\0", 4), 4},
         {"a list that does not fit", "[abc]\r\n[def]\r\n", kNull, kNull, "", 6, std::string("abc\0\0", 5), 4},
         {"a list cut inside a name", "[abc]\r\n[def]\r\n", kNull, kNull, "", 7, std::string("abc\0d\0", 6), 5},
         {"the key list of a missing section", "[a]\r\n", "b", kNull, "", 1024, "", 0},

@@ -435,11 +435,11 @@ TEST(WindowFunctions, ItemFromPointFollowsListBoxRules)
         {5, 1, 0, 0},
         {150, rowH + rowH / 2, 1, 0},
         {5, 2 * rowH + 1, 2, 0},
-        {5, 3 * rowH + 2, 2, 1},    // below the last item: the last one, not hit
-        {-3, rowH + 1, 1, 1},       // left of the client area: the nearest item
-        {500, 1, 0, 1},             // right of it
-        {5, -20, 0, 1},             // above it
-        {5, 1000, 2, 1},            // far below it
+        {5, 3 * rowH + 2, 2, 1},  // below the last item: the last one, not hit
+        {-3, rowH + 1, 1, 1},     // left of the client area: the nearest item
+        {500, 1, 0, 1},           // right of it
+        {5, -20, 0, 1},           // above it
+        {5, 1000, 2, 1},          // far below it
     };
     for (const Case& c : cases) {
         // lParam as the result page builds it: x + y * 65536 in 32-bit arithmetic.

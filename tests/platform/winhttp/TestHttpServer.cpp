@@ -144,8 +144,8 @@ void TestHttpServer::Read(QTcpSocket* socket)
         return;
     }
     auto it = m_routes.find(path);
-    QByteArray response = it != m_routes.end() ? it->second
-                                               : Response(404, "Not Found", {"Content-Type: text/plain"}, "no route");
+    QByteArray response =
+        it != m_routes.end() ? it->second : Response(404, "Not Found", {"Content-Type: text/plain"}, "no route");
     socket->write(response);
     socket->disconnectFromHost();
 }

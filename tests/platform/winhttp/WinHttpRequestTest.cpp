@@ -158,8 +158,8 @@ TEST_F(WinHttpRequestTest, ResponseTextIsDecodedByTheCharsetOfTheResponse)
 TEST_F(WinHttpRequestTest, RedirectsAreFollowedToTheFinalAnswer)
 {
     server.Route("/old", 302, "Found", {"Location: /middle"}, "go away");
-    server.Route("/middle", 301, "Moved Permanently",
-                 {"Location: " + server.Url(QStringLiteral("/new")).toLatin1()}, "");
+    server.Route("/middle", 301, "Moved Permanently", {"Location: " + server.Url(QStringLiteral("/new")).toLatin1()},
+                 "");
     server.Route("/new", 200, "OK", {"Content-Type: text/plain; charset=utf-8"}, "moved here 4.13.0.129");
     WinHttpRequest request;
     Recorder rec(request);
@@ -216,8 +216,7 @@ TEST_F(WinHttpRequestTest, RefusedConnectionRaisesOnErrorWithTheWinHttpNumber)
     EXPECT_TRUE(rec.events.isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return rec.Ended(); }));
     EXPECT_EQ(rec.events, QStringList{Error(code::CannotConnect)});
-    EXPECT_EQ(rec.events[0],
-              QStringLiteral("error -2147012867 A connection with the server could not be established"));
+    EXPECT_EQ(rec.events[0], QStringLiteral("error -2147012867 A connection with the server could not be established"));
     QString source;
     EXPECT_EQ(ErrorOf([&] { request.Status(); }, nullptr, &source), HResultFromWinHttp(code::CannotConnect));
     EXPECT_EQ(source, QStringLiteral("WinHttp.WinHttpRequest"));
@@ -538,7 +537,7 @@ TEST(WinHttpErrorTest, NetworkFailuresMapToWinHttpCodes)
 {
     using E = QNetworkReply::NetworkError;
     const std::pair<E, int32_t> cases[] = {
-        {E::ConnectionRefusedError, 12029}, {E::HostNotFoundError, 12007},  {E::TimeoutError, 12002},
+        {E::ConnectionRefusedError, 12029}, {E::HostNotFoundError, 12007},       {E::TimeoutError, 12002},
         {E::RemoteHostClosedError, 12030},  {E::SslHandshakeFailedError, 12175}, {E::TooManyRedirectsError, 12156},
         {E::ContentNotFoundError, 0},       {E::InternalServerError, 0},
     };

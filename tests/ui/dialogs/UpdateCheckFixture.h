@@ -39,9 +39,8 @@ protected:
         gobjUpdater = std::make_shared<Updater>();
         PointUpdatePageAt(server.Url(QString::fromLatin1(UpdatePath)));
         taskDone = gobjUpdater->TaskDone.Connect([this] { ++taskDoneCount; });
-        onError = gobjUpdater->OnError.Connect([this](int32_t number, QString text) {
-            errors << QStringLiteral("%1 %2").arg(number).arg(text);
-        });
+        onError = gobjUpdater->OnError.Connect(
+            [this](int32_t number, QString text) { errors << QStringLiteral("%1 %2").arg(number).arg(text); });
     }
     void TearDown() override
     {

@@ -154,8 +154,8 @@ const QString Own = QStringLiteral("4.13.0.129");
 
 QString PromptFor(const QString& remote)
 {
-    return QStringLiteral("Check update|4|[VB Trovex]\r\n\r\nFound new version:") + remote
-        + QStringLiteral("\r\nCurrent version is:4.13.0.129\r\n\r\nGoto download? (jump to website)");
+    return QStringLiteral("Check update|4|[VB Trovex]\r\n\r\nFound new version:") + remote +
+           QStringLiteral("\r\nCurrent version is:4.13.0.129\r\n\r\nGoto download? (jump to website)");
 }
 
 const QString Latest = QStringLiteral("Check update|0|Current version is latest (4.13.0.129).");
@@ -176,7 +176,7 @@ TEST_F(UpdateCheckTest, ThePagesVersionIsComparedByTheKindOfCheckAndTheSensitivi
         const char* outcome;
     };
     const Case cases[] = {
-        {"4.13.0.129", "l---"}, {"4.13.0.130", "p--p"}, {"4.14.0.0", "p-pp"},  {"5.0.0.0", "pppp"},
+        {"4.13.0.129", "l---"}, {"4.13.0.130", "p--p"}, {"4.14.0.0", "p-pp"},   {"5.0.0.0", "pppp"},
         {"4.13.7.129", "l---"}, {"4.12.0.999", "l---"}, {"3.99.0.999", "l---"},
     };
     for (const Case& c : cases) {
@@ -203,9 +203,7 @@ TEST_F(UpdateCheckTest, ThePagesVersionIsComparedByTheKindOfCheckAndTheSensitivi
                 EXPECT_EQ(Boxes(), QStringList{Latest});
                 EXPECT_TRUE(Opened().isEmpty());
                 break;
-            default:
-                EXPECT_TRUE(Boxes().isEmpty());
-                EXPECT_TRUE(Opened().isEmpty());
+            default: EXPECT_TRUE(Boxes().isEmpty()); EXPECT_TRUE(Opened().isEmpty());
             }
         }
     }

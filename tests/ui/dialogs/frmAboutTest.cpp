@@ -110,7 +110,12 @@ TEST_F(frmAboutTest, ShowsTitleVersionAndTheShippedFilesInBothLanguages)
         const char* shot;
     };
     const Case cases[] = {
-        {1, "About Trovex add-in", "Version 4.13.0.129", {"Read me", "Licence"}, {"Website:", "Email:"}, "&Ok",
+        {1,
+         "About Trovex add-in",
+         "Version 4.13.0.129",
+         {"Read me", "Licence"},
+         {"Website:", "Email:"},
+         "&Ok",
          "frmAbout-en"},
         {0, "关于 Trovex插件", "版本 4.13.0.129", {"说明", "许可"}, {"网址:", "邮箱:"}, "确定(&O)", "frmAbout-zh"},
     };
@@ -213,6 +218,8 @@ TEST_F(frmAboutTest, TheFilesAreReadInTheAnsiCodePageAndMissingOnesLeaveTheBoxes
 
     // Under code page 1252 the same bytes are Latin letters.
     win32::SetACPForTesting(1252);
-    ShowAbout(1, [](frmAbout& about) { EXPECT_EQ(about.txt说明->Text(), QString::fromLatin1("\xCB\xD1\xCB\xF7\r\n\xCC\xE6\xBB\xBB")); });
+    ShowAbout(1, [](frmAbout& about) {
+        EXPECT_EQ(about.txt说明->Text(), QString::fromLatin1("\xCB\xD1\xCB\xF7\r\n\xCC\xE6\xBB\xBB"));
+    });
     EXPECT_TRUE(vb::MsgBoxSeam::Shown().empty());
 }

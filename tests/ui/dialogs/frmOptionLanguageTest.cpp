@@ -54,8 +54,8 @@ protected:
     QString ChooseLanguage(int16_t language)
     {
         QString captionAtClose;
-        auto atClose = frmOption::Instance().Unload.Connect(
-            [&](int16_t&) { captionAtClose = frmOption::Instance().Caption(); });
+        auto atClose =
+            frmOption::Instance().Unload.Connect([&](int16_t&) { captionAtClose = frmOption::Instance().Caption(); });
         vb::forms::SetPopupMenuHook([this](vb::forms::Menu&, QMenu&) { return doc->mnuSetOption.get(); });
         vb::forms::SetModalHook([&](vb::forms::Form&) {
             frmOption& d = frmOption::Instance();
@@ -92,10 +92,11 @@ TEST_F(LanguageSwitch, EveryOpenWindowTakesTheChosenLanguageAtOnce)
         const char* addinButton;   // the IDE's add-in button
         const char* title;         // the application title
     };
-    const Texts chinese{0, "Trovex插件选项", "搜索(&S)", "选项(&O)...\r\n", "选项(&O)... ", "重新搜索(&E) ",
-                        "Trovex插件(&D)", "Trovex插件"};
-    const Texts english{1, "Trovex Options", "&Search", "&Options ...", "&Options", "R&epeat search", "Trove&x",
-                        "Trovex add-in"};
+    const Texts chinese{
+        0,           "Trovex插件选项", "搜索(&S)", "选项(&O)...\r\n", "选项(&O)... ", "重新搜索(&E) ", "Trovex插件(&D)",
+        "Trovex插件"};
+    const Texts english{1,          "Trovex Options", "&Search", "&Options ...",
+                        "&Options", "R&epeat search", "Trove&x", "Trovex add-in"};
     auto expectTexts = [&](const Texts& t) {
         EXPECT_EQ(gobjLanguage()->Language, t.language);
         EXPECT_EQ(search.cmdSearch->Caption(), QString::fromUtf8(t.searchButton));

@@ -43,7 +43,11 @@ QString CutOff(const vb::forms::Control& c)
         text.remove(QLatin1Char('&'));
         const int need = push->fontMetrics().horizontalAdvance(text) + 12;
         if (need > w->width() || push->fontMetrics().height() + 4 > w->height())
-            return QStringLiteral("%1 \"%2\" needs %3, has %4x%5").arg(c.Name(), text).arg(need).arg(w->width()).arg(w->height());
+            return QStringLiteral("%1 \"%2\" needs %3, has %4x%5")
+                .arg(c.Name(), text)
+                .arg(need)
+                .arg(w->width())
+                .arg(w->height());
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->sizeHint().width() > w->width() || button->sizeHint().height() > w->height())
             return QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
@@ -107,7 +111,8 @@ void LookAtTab(frmOption& d, int16_t tab, const char* languageName, const char* 
                     << shown[i]->Name().toStdString() << " and " << shown[j]->Name().toStdString();
             }
         }
-    dialogtest::SaveScreenshot(d.Widget(), QStringLiteral("frmOption-%1-%2").arg(QLatin1String(languageName), QLatin1String(tabName)));
+    dialogtest::SaveScreenshot(
+        d.Widget(), QStringLiteral("frmOption-%1-%2").arg(QLatin1String(languageName), QLatin1String(tabName)));
 }
 
 class OptionsDialogLooks : public ::testing::Test {

@@ -152,7 +152,8 @@ TEST_F(OptionsDialog, OpensOnGeneralWithEveryValueLoadedAndTheEditorBound)
             {d.cmd取消.get(), {8460, 5100, 1155, 375}},
         };
         for (const auto& [c, r] : places)
-            EXPECT_EQ((std::array<int32_t, 4>{c->Left(), c->Top(), c->Width(), c->Height()}), r) << c->Name().toStdString();
+            EXPECT_EQ((std::array<int32_t, 4>{c->Left(), c->Top(), c->Width(), c->Height()}), r)
+                << c->Name().toStdString();
         EXPECT_TRUE(d.optInterval(3).Value());
         EXPECT_TRUE(d.optAutoHideSearchDlg(1).Value());
         EXPECT_TRUE(d.opt默认搜索位置(2).Value());
@@ -197,8 +198,20 @@ TEST_F(OptionsDialog, CaptionsComeInTheUiLanguage)
         const char* editorAdd;
     };
     const Case cases[] = {
-        {1, "Trovex Options", {"General", "Filter", "Hotkey", "Language"}, "Never check", {"Chinese(Simplified)", "English"}, "&Ok", "Add"},
-        {0, "Trovex插件选项", {"常规", "过滤器", "热键", "语言"}, "从不检查", {"中文(简体)", "英文"}, "确定(&O)", "添加"},
+        {1,
+         "Trovex Options",
+         {"General", "Filter", "Hotkey", "Language"},
+         "Never check",
+         {"Chinese(Simplified)", "English"},
+         "&Ok",
+         "Add"},
+        {0,
+         "Trovex插件选项",
+         {"常规", "过滤器", "热键", "语言"},
+         "从不检查",
+         {"中文(简体)", "英文"},
+         "确定(&O)",
+         "添加"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

@@ -46,8 +46,8 @@ protected:
                 user(frmOption::Instance());
                 return;
             }
-            progressShown.push_back(form.Name() + (frmOption::Instance().Visible() ? QStringLiteral(" over the options")
-                                                                                   : QString()));
+            progressShown.push_back(
+                form.Name() + (frmOption::Instance().Visible() ? QStringLiteral(" over the options") : QString()));
             if (!WaitUntil([&] { return !form.IsLoaded(); })) {
                 ADD_FAILURE() << "the progress window did not close";
                 form.UnloadForm(vb::forms::vbFormControlMenu);
@@ -59,8 +59,9 @@ protected:
     QStringList progressShown;
 };
 
-const QString Prompt = QStringLiteral("Check update|4|[VB Trovex]\r\n\r\nFound new version:4.14.0.1"
-                                      "\r\nCurrent version is:4.13.0.129\r\n\r\nGoto download? (jump to website)");
+const QString Prompt = QStringLiteral(
+    "Check update|4|[VB Trovex]\r\n\r\nFound new version:4.14.0.1"
+    "\r\nCurrent version is:4.13.0.129\r\n\r\nGoto download? (jump to website)");
 const QString Latest = QStringLiteral("Check update|0|Current version is latest (4.13.0.129).");
 
 }  // namespace

@@ -101,5 +101,6 @@ TEST_F(frmProcessingTest, ARequestThatCannotStartIsShownAndTheWindowStaysUntilCl
     gobjUpdater->CheckUpdate();
     EXPECT_TRUE(openAfterLoad);
     ASSERT_EQ(vb::MsgBoxSeam::Shown().size(), 1u);
-    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains(QStringLiteral("-2147012890"))) << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
+    EXPECT_TRUE(vb::MsgBoxSeam::Shown()[0].prompt.contains(QStringLiteral("-2147012890")))
+        << vb::MsgBoxSeam::Shown()[0].prompt.toStdString();
 }

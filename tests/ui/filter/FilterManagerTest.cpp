@@ -47,9 +47,10 @@ protected:
     // A sheet rendering each match through `body`, a template for MatchItem, as text.
     static QString TextSheet(const QString& body)
     {
-        return QStringLiteral("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                              "<xsl:output method='text'/><xsl:template match='MatchItem'>%1</xsl:template>"
-                              "</xsl:stylesheet>")
+        return QStringLiteral(
+                   "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                   "<xsl:output method='text'/><xsl:template match='MatchItem'>%1</xsl:template>"
+                   "</xsl:stylesheet>")
             .arg(body);
     }
 
@@ -73,10 +74,12 @@ TEST_F(FilterManagerTest, EveryMatchBecomesAMatchItemWithItsSeventeenAttributesI
     auto two = Filter().Item(1);
     ASSERT_TRUE(two);
 
+    // clang-format off
     const QStringList names = {"ID",       "Y1",       "Y2",          "X1",          "X2",
                                "ScreenX1", "ScreenX2", "StartPos",    "EndPos",      "MatchStr",
                                "ComponentName", "ProjectName", "RelativeStartPos", "RelativeEndPos",
                                "ProcName", "ProcType", "Line"};
+    // clang-format on
     EXPECT_EQ(one->attributeNames(), names);
     EXPECT_EQ(two->attributeNames(), names);
 
@@ -88,12 +91,12 @@ TEST_F(FilterManagerTest, EveryMatchBecomesAMatchItemWithItsSeventeenAttributesI
         // Line 2: the quote before '<' is column 16; the two Chinese letters take two host
         // columns each under code page 936. One line of context before: "Sub Main()" + CR LF.
         {one,
-         {"1", "2", "2", "16", "25", "18", "27", "16", "25", "\"<a & b>\"", "Module1", "Project1", "28", "37",
-          "Main", "Proc", "    s = \"中文\" & \"<a & b>\" ' it's"}},
+         {"1", "2", "2", "16", "25", "18", "27", "16", "25", "\"<a & b>\"", "Module1", "Project1", "28", "37", "Main",
+          "Proc", "    s = \"中文\" & \"<a & b>\" ' it's"}},
         // Lines 5 to 6: "  abc" (5 + 2) then "End" ends at column 4, so EndPos is 7 + 4 - 1 + 1.
         {two,
-         {"1", "5", "6", "3", "4", "3", "4", "3", "11", "abc\r\nEnd", "Module1", "Project1", "25", "33",
-          "Total", "Get", "  abc"}},
+         {"1", "5", "6", "3", "4", "3", "4", "3", "11", "abc\r\nEnd", "Module1", "Project1", "25", "33", "Total", "Get",
+          "  abc"}},
     };
     for (const Row& row : rows) {
         QStringList values;
@@ -176,8 +179,9 @@ TEST_F(FilterManagerTest, ARefreshThatFailsKeepsTheLinesBeforeTheFailureAndIsSho
     vb::MsgBoxSeam::Reset();
     vb::MsgBoxSeam::Activate();
     // The second match makes the sheet stop with a message of its own.
-    gobjSetting->SetXSL(TextSheet("<xsl:if test='@Y1 = 2'><xsl:message terminate='yes'>stop</xsl:message></xsl:if>"
-                                  "<xsl:value-of select='@Y1'/>"));
+    gobjSetting->SetXSL(
+        TextSheet("<xsl:if test='@Y1 = 2'><xsl:message terminate='yes'>stop</xsl:message></xsl:if>"
+                  "<xsl:value-of select='@Y1'/>"));
     EXPECT_EQ(Lines(*page), QStringList({"1"}));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Boxes()[0].prompt.contains("XSL")) << Boxes()[0].prompt.toStdString();

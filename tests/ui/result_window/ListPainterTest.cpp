@@ -28,7 +28,8 @@ using namespace paintertest;
 namespace {
 
 // A style sheet that leaves the code line out of the rendered text.
-const QString NoLineSheet = uR"(<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>
+const QString NoLineSheet =
+    uR"(<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>
 <xsl:output omit-xml-declaration='yes' />
 <xsl:template match='MatchItem'><xsl:value-of select='@ComponentName' />:<xsl:value-of select='@Y1' /></xsl:template>
 </xsl:stylesheet>)"_s;
@@ -121,6 +122,7 @@ const std::vector<Segment> CafeSegments = {{Kind::Prefix, uR"(Project1\Module1\P
                                            {Kind::Match, u"café"_s},
                                            {Kind::Code, u"\""_s}};
 
+// clang-format off
 const LineCase lineCases[] = {
     {"TheMatchIsPlacedByTheLastOccurrenceOfTheCodeLine", 1252, MainLines, u"Main"_s, gsCommon, {}, 1, false,
      {{Kind::Prefix, uR"(Project1\Module1\Proc\Main[2,1])"_s}, {Kind::Match, u"Main"_s}}},
@@ -142,6 +144,7 @@ const LineCase lineCases[] = {
     {"AccentedLetterUnderCodePage936", 936, CafeLines, u"café"_s, gsCommon, {}, 0, false, CafeSegments},
     {"AccentedLetterUnderCodePage1252", 1252, CafeLines, u"café"_s, gsCommon, {}, 0, true, CafeSegments},
 };
+// clang-format on
 
 }  // namespace
 
@@ -168,7 +171,6 @@ TEST_P(ListPainterLines, LineShowsItsSegmentsInTheirFontsAndColours)
 
 INSTANTIATE_TEST_SUITE_P(Painter, ListPainterLines, ::testing::ValuesIn(lineCases),
                          [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
-
 
 TEST_F(ListPainterTest, PositionsBeyondSixteenBitsEndTheLinesTextSilently)
 {
@@ -249,10 +251,9 @@ TEST_F(ListPainterTest, LineFirstDrawnWhileScrolledToTheRightWidensTheListByAllO
     ASSERT_EQ(list->ItemRect(0).left(), -30);
     list->SetTopIndex(40);
     Grab();
-    const std::vector<Segment> widest = {
-        {Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[41,1])"_s},
-        {Kind::Match, u"a"_s},
-        {Kind::Code, u" = "_s + digits + digits}};
+    const std::vector<Segment> widest = {{Kind::Prefix, uR"(Project1\Module1\Proc\(Declarations)[41,1])"_s},
+                                         {Kind::Match, u"a"_s},
+                                         {Kind::Code, u" = "_s + digits + digits}};
     EXPECT_GT(Extent(), before);
     EXPECT_EQ(Extent(), 5 + Width(widest) + 5);
 }
@@ -364,10 +365,15 @@ void PrintTo(const ShotCase& c, std::ostream* os)
 }
 
 const ShotCase shotCases[] = {
-    {"result-list-zh-cp936-selected", 0, 936,
-     {u"' 问候语"_s, u"Sub 问候()"_s, u"    MsgBox \"你好\" & 你好"_s, u"    Debug.Print \"你好, world\""_s, u"End Sub"_s},
+    {"result-list-zh-cp936-selected",
+     0,
+     936,
+     {u"' 问候语"_s, u"Sub 问候()"_s, u"    MsgBox \"你好\" & 你好"_s, u"    Debug.Print \"你好, world\""_s,
+      u"End Sub"_s},
      u"你好"_s},
-    {"result-list-en-cp1252-selected", 1, 1252,
+    {"result-list-en-cp1252-selected",
+     1,
+     1252,
      {u"Sub Greet()"_s, u"    MsgBox \"Hello\" & Hello"_s, u"    Debug.Print \"Hello, café\""_s, u"End Sub"_s},
      u"Hello"_s},
 };

@@ -110,7 +110,8 @@ TEST_F(ResultPageTest, ASearchFillsTheListAndTheStatusLineAndShowsTheToolWindow)
     // A search that finds nothing: three zeros, and the hidden window stays hidden.
     ToolWindow()->SetVisible(false);
     Search(*page, m, "NoSuchText");
-    EXPECT_TRUE(page->mobjLabel->Caption().startsWith("module:0 match:0 show:0 ")) << page->mobjLabel->Caption().toStdString();
+    EXPECT_TRUE(page->mobjLabel->Caption().startsWith("module:0 match:0 show:0 "))
+        << page->mobjLabel->Caption().toStdString();
     EXPECT_TRUE(Lines(*page).isEmpty());
     EXPECT_FALSE(ToolWindow()->Visible());
 
@@ -160,7 +161,7 @@ TEST_F(ResultPageTest, LocatingStepsWithoutWrapAround)
         int32_t index;
         const char* selection;
     } steps[] = {
-        {true, 0, "1:1-1:4"}, {true, 1, "2:3-2:6"}, {true, 2, "3:5-3:8"},
+        {true, 0, "1:1-1:4"},  {true, 1, "2:3-2:6"},  {true, 2, "3:5-3:8"},
         {true, 2, "3:5-3:8"},  // the last line stays and is located again
         {false, 1, "2:3-2:6"}, {false, 0, "1:1-1:4"}, {false, 0, "1:1-1:4"},
     };
@@ -246,7 +247,8 @@ TEST_F(ResultPageTest, DuringASearchTheListDrawsItsLinesAndARightClickCancels)
     EXPECT_EQ(drawnWhileRunning.front(), 0) << "the first line is drawn while the search runs";
     EXPECT_EQ(*std::max_element(drawnWhileRunning.begin(), drawnWhileRunning.end()), 2)
         << "every line is drawn before the search ends";
-    EXPECT_TRUE(page->mobjLabel->Caption().startsWith("module:1 match:3 show:3 ")) << page->mobjLabel->Caption().toStdString();
+    EXPECT_TRUE(page->mobjLabel->Caption().startsWith("module:1 match:3 show:3 "))
+        << page->mobjLabel->Caption().toStdString();
 }
 
 TEST_F(ResultPageTest, KeysDoubleClickAndRightClicksOfTheListAndTheStatusLine)
@@ -362,7 +364,7 @@ TEST_F(ResultPageTest, TheLayoutFollowsThePanelAndToleratesATinyOne)
 {
     auto page = NewPage();
     page->mobjPanel->Move(0, 0, 6000, 3000);
-    EXPECT_EQ(page->mobjLabel->Left(), 105);  // 100 twips, on the 15-twip pixel grid
+    EXPECT_EQ(page->mobjLabel->Left(), 105);    // 100 twips, on the 15-twip pixel grid
     EXPECT_EQ(page->mobjLabel->Width(), 5040);  // 6000 - 955, on the grid
     EXPECT_EQ(page->mlstResultList->Top(), 285);
     EXPECT_EQ(page->mlstResultList->Width(), 6000);

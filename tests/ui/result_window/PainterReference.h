@@ -64,9 +64,10 @@ public:
     {
         const QRect r = m_list.ItemRect(index);
         QImage image(r.size(), QImage::Format_RGB32);
-        const QColor back = win32::ColorFromColorref(win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHT : win32::COLOR_WINDOW));
-        const QColor text =
-            win32::ColorFromColorref(win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHTTEXT : win32::COLOR_WINDOWTEXT));
+        const QColor back =
+            win32::ColorFromColorref(win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHT : win32::COLOR_WINDOW));
+        const QColor text = win32::ColorFromColorref(
+            win32::GetSysColor(selected ? win32::COLOR_HIGHLIGHTTEXT : win32::COLOR_WINDOWTEXT));
         image.fill(back);
         QPainter p(&image);
         int x = 5;
@@ -82,10 +83,7 @@ public:
     }
 
     // The list's pixels as it paints now.
-    QImage Grab() const
-    {
-        return m_list.View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab() const { return m_list.View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Pixels of line `index` in `actual` (a grab of the list) that differ from `expected`; -1
     // when the line is not wholly inside the grab.

@@ -143,9 +143,9 @@ TEST_F(ResultDialogFiles, ATargetThatCannotBeWrittenShowsAnErrorAndLeavesTheOldF
     const QByteArray old = "<old/>";
     Write(Path(QStringLiteral("kept.xml")), old);
     const QString names[] = {
-        Path(QStringLiteral("folder.xml")),             // the name of a folder
-        Path(QStringLiteral("missing/result.xml")),     // a folder that is not there
-        QStringLiteral("/proc/trovex-result.xml"),      // a folder nobody may write, root neither
+        Path(QStringLiteral("folder.xml")),          // the name of a folder
+        Path(QStringLiteral("missing/result.xml")),  // a folder that is not there
+        QStringLiteral("/proc/trovex-result.xml"),   // a folder nobody may write, root neither
     };
     int boxes = 0;
     for (const QString& name : names) {

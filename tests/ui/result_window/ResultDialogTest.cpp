@@ -155,8 +155,8 @@ struct PreviewStep {
 TEST_F(ResultDialogCommands, ThePreviewItemsFollowEachOther)
 {
     const PreviewStep steps[] = {
-        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"code", false, false, false, 0},
-        {"code", true, false, true, 1},  {"replace", true, true, true, 2}, {"replace", true, false, true, 1},
+        {"code", true, false, true, 1},   {"replace", true, true, true, 2}, {"code", false, false, false, 0},
+        {"code", true, false, true, 1},   {"replace", true, true, true, 2}, {"replace", true, false, true, 1},
         {"code", false, false, false, 0},
     };
     pages->AddNewPage();
@@ -236,7 +236,8 @@ TEST_F(ResultDialogCommands, TheTabMenuFollowsTheSelectedTabAndTheSearchTarget)
     std::vector<Seen> seen;
     auto look = [&](vb::forms::Menu* choose) {
         AnswerPopups([&, choose](vb::forms::Menu&, QMenu& popup) {
-            seen.push_back({ActionOf(popup, doc->mnuCloseTab)->isEnabled(), ActionOf(popup, doc->mnuToNewTab)->isChecked(),
+            seen.push_back({ActionOf(popup, doc->mnuCloseTab)->isEnabled(),
+                            ActionOf(popup, doc->mnuToNewTab)->isChecked(),
                             ActionOf(popup, doc->mnuToCurTab)->isChecked()});
             return choose;
         });

@@ -54,9 +54,9 @@ protected:
         });
         addIn = vbe->AddinList()->Add(QStringLiteral("TrovexForVB6.Connect"), QStringLiteral("Trovex"));
         std::shared_ptr<void> made;
-        gobjResultWindow = vbe->Windows()->CreateToolWindow(addIn, QStringLiteral("TrovexForVB6.ResultDialog"),
-                                                            QStringLiteral("Search result"),
-                                                            Globals::ResultWindowPosition, made);
+        gobjResultWindow =
+            vbe->Windows()->CreateToolWindow(addIn, QStringLiteral("TrovexForVB6.ResultDialog"),
+                                             QStringLiteral("Search result"), Globals::ResultWindowPosition, made);
         gobjPageManager = std::make_shared<PageManager>();
         pages = gobjPageManager;
         pages->Setup();

@@ -89,7 +89,8 @@ protected:
     static int Boxes() { return static_cast<int>(vb::MsgBoxSeam::Shown().size()); }
 
     // A standard module of the project holding the lines.
-    std::shared_ptr<host::HostCodeModule> AddModule(const QStringList& lines, const QString& name = QStringLiteral("Module1"))
+    std::shared_ptr<host::HostCodeModule> AddModule(const QStringList& lines,
+                                                    const QString& name = QStringLiteral("Module1"))
     {
         auto component = project->AddComponent(name, vbide::vbext_ct_StdModule);
         component->Module()->SetLines(lines);

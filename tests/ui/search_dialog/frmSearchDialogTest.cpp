@@ -27,10 +27,7 @@ using namespace searchdialogtest;
 namespace {
 
 const QStringList kModule = {
-    u"Dim apple"_s,
-    u"Sub Main()"_s,
-    u"    apple = \"Apple\" ' an apple"_s,
-    u"    Debug.Print apple, apple"_s,
+    u"Dim apple"_s, u"Sub Main()"_s, u"    apple = \"Apple\" ' an apple"_s, u"    Debug.Print apple, apple"_s,
     u"End Sub"_s,
 };
 
@@ -44,17 +41,17 @@ TEST_F(SearchDialogTest, ControlsSitAtTheirPlacesInTabOrder)
         int32_t left, top, width, height;
     };
     const Place places[] = {
-        {dialog.lblMatch.get(), 180, 195, 645, 255},      {dialog.cmbSearch.get(), 840, 165, 4155, 300},
-        {dialog.lblReplace.get(), 180, 510, 675, 255},    {dialog.cmbReplace.get(), 840, 480, 4155, 300},
-        {dialog.frameArea.get(), 120, 840, 1575, 1575},   {&dialog.optArea(3), 120, 240, 1335, 255},
-        {&dialog.optArea(0), 120, 480, 1335, 255},        {&dialog.optArea(1), 120, 720, 1335, 255},
-        {&dialog.optArea(2), 120, 960, 1335, 255},        {&dialog.optArea(4), 120, 1200, 1335, 255},
-        {dialog.frameMode.get(), 1800, 840, 1215, 1095},  {&dialog.optMode(0), 120, 240, 975, 255},
-        {&dialog.optMode(1), 120, 480, 975, 255},         {&dialog.optMode(2), 120, 720, 975, 255},
+        {dialog.lblMatch.get(), 180, 195, 645, 255},       {dialog.cmbSearch.get(), 840, 165, 4155, 300},
+        {dialog.lblReplace.get(), 180, 510, 675, 255},     {dialog.cmbReplace.get(), 840, 480, 4155, 300},
+        {dialog.frameArea.get(), 120, 840, 1575, 1575},    {&dialog.optArea(3), 120, 240, 1335, 255},
+        {&dialog.optArea(0), 120, 480, 1335, 255},         {&dialog.optArea(1), 120, 720, 1335, 255},
+        {&dialog.optArea(2), 120, 960, 1335, 255},         {&dialog.optArea(4), 120, 1200, 1335, 255},
+        {dialog.frameMode.get(), 1800, 840, 1215, 1095},   {&dialog.optMode(0), 120, 240, 975, 255},
+        {&dialog.optMode(1), 120, 480, 975, 255},          {&dialog.optMode(2), 120, 720, 975, 255},
         {dialog.frameOption.get(), 3120, 840, 1875, 1095}, {dialog.chkMatchCase.get(), 120, 240, 1710, 255},
-        {dialog.chkWholeWord.get(), 120, 480, 1710, 255}, {dialog.chkIgnoreComment.get(), 120, 720, 1710, 255},
-        {dialog.cmdSearch.get(), 5100, 120, 1155, 435},   {dialog.cmdReplace.get(), 5100, 600, 1155, 435},
-        {dialog.cmdCancel.get(), 5100, 1080, 1155, 435},  {dialog.lblCurModule.get(), 1800, 2040, 3195, 375},
+        {dialog.chkWholeWord.get(), 120, 480, 1710, 255},  {dialog.chkIgnoreComment.get(), 120, 720, 1710, 255},
+        {dialog.cmdSearch.get(), 5100, 120, 1155, 435},    {dialog.cmdReplace.get(), 5100, 600, 1155, 435},
+        {dialog.cmdCancel.get(), 5100, 1080, 1155, 435},   {dialog.lblCurModule.get(), 1800, 2040, 3195, 375},
     };
     int16_t tabIndex = 0;
     for (const Place& p : places) {
@@ -127,10 +124,10 @@ TEST_F(SearchDialogTest, ControlsWriteTheConditionAndTheModeDecidesTheWholeWordB
          true, false},
         {"regexp to common, box clear", gsRegular, true, false, gsCommon, u"a"_s, false, false, u"&Whole word"_s, true,
          false},
-        {"empty text disables both", gsCommon, false, false, gsRegular, QString(), false, false, u"Single line"_s, false,
-         false},
-        {"pattern keeps Replace All off", gsCommon, false, false, gsPattern, u"a"_s, false, false, u"&Whole word"_s, true,
-         false},
+        {"empty text disables both", gsCommon, false, false, gsRegular, QString(), false, false, u"Single line"_s,
+         false, false},
+        {"pattern keeps Replace All off", gsCommon, false, false, gsPattern, u"a"_s, false, false, u"&Whole word"_s,
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,8 +360,8 @@ TEST_F(SearchDialogTest, AutoHideFollowsTheOption)
         Show();
         pages->AddNewPage();
         std::optional<bool> visibleAtBegin;
-        auto watch = pages->ActivePage()->mobjTask->TaskBegin.Connect(
-            [&](int32_t) { visibleAtBegin = dialog.Visible(); });
+        auto watch =
+            pages->ActivePage()->mobjTask->TaskBegin.Connect([&](int32_t) { visibleAtBegin = dialog.Visible(); });
         gobjSetting->menumSearchTo = stCurrentTab;
         Click(dialog.cmdSearch->Button());
         // This handler runs after the dialog's.

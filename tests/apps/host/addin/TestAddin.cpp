@@ -30,7 +30,8 @@ void Log(const QString& line)
 {
     auto& store = win32::RegistryStore::Instance();
     const QString before =
-        store.GetString(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("Log")).value_or(QString());
+        store.GetString(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("Log"))
+            .value_or(QString());
     store.SetString(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("Log"),
                     before + line + u'\n');
 }
@@ -58,18 +59,20 @@ public:
         if (win32::RegistryStore::Instance()
                 .GetDword(win32::HKEY_CURRENT_USER, QStringLiteral(TEST_ADDIN_LOG_KEY), QStringLiteral("FailConnect"))
                 .value_or(0) != 0)
-            throw vb::Error(5, QStringLiteral("TrovexTestAddin"), QStringLiteral("the test asked the connection to fail"));
+            throw vb::Error(5, QStringLiteral("TrovexTestAddin"),
+                            QStringLiteral("the test asked the connection to fail"));
         auto bar = vbe->CommandBars()->Item(QStringLiteral("Add-Ins"));
         m_button = bar->Controls()->Add(vbide::msoControlButton);
         m_button->SetCaption(QStringLiteral(TEST_ADDIN_BUTTON));
         m_button->SetVisible(true);
         m_events = vbe->Events()->CommandBarEvents(m_button);
-        m_click = m_events->Click.Connect(
-            [](std::shared_ptr<vbide::CommandBarControl> c, bool&, bool&) { Log(QStringLiteral("click ") + c->Caption()); });
+        m_click = m_events->Click.Connect([](std::shared_ptr<vbide::CommandBarControl> c, bool&, bool&) {
+            Log(QStringLiteral("click ") + c->Caption());
+        });
         std::shared_ptr<void> doc;
         m_window = vbe->Windows()->CreateToolWindow(addInInst, QStringLiteral(TEST_ADDIN_DOC_PROGID),
-                                                    QStringLiteral(TEST_ADDIN_TOOLWINDOW), QStringLiteral(TEST_ADDIN_GUID),
-                                                    doc);
+                                                    QStringLiteral(TEST_ADDIN_TOOLWINDOW),
+                                                    QStringLiteral(TEST_ADDIN_GUID), doc);
         m_document = doc;
     }
 

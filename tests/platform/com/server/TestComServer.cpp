@@ -52,12 +52,12 @@ com::ServerModule& Module()
     });
     static bool hooked = [] {
         module.SetRegisterHook([](const QString& path) {
-            return win32::RegistryStore::Instance().SetString(win32::HKEY_CURRENT_USER,
-                                                              QStringLiteral("Software\\TrovexTest"),
-                                                              QStringLiteral("Server"), path);
+            return win32::RegistryStore::Instance().SetString(
+                win32::HKEY_CURRENT_USER, QStringLiteral("Software\\TrovexTest"), QStringLiteral("Server"), path);
         });
         module.SetUnregisterHook([] {
-            win32::RegistryStore::Instance().DeleteKeyTree(win32::HKEY_CURRENT_USER, QStringLiteral("Software\\TrovexTest"));
+            win32::RegistryStore::Instance().DeleteKeyTree(win32::HKEY_CURRENT_USER,
+                                                           QStringLiteral("Software\\TrovexTest"));
             return true;
         });
         return true;
