@@ -70,6 +70,16 @@ bool StartsWithDeclaration(const QByteArray& bytes)
     return head.startsWith("<?xml") && head.size() > 5 && QByteArray(" \t\r\n").contains(head[5]);
 }
 
+// A load that fails leaves an empty document behind.
+void ReplaceWithEmpty(DocData& data)
+{
+    xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
+    if (!empty)
+        vb::RaiseRuntime(vb::rt::OutOfMemory);
+    data.Replace(empty);
+    data.hasDeclaration = false;
+}
+
 }  // namespace
 
 std::shared_ptr<DOMDocument> DOMDocument::Create()
@@ -181,11 +191,7 @@ bool DOMDocument::Parse(const QByteArray& bytes, const char* encoding, const QSt
         }
     }
     if (!parsed) {
-        xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
-        if (!empty)
-            vb::RaiseRuntime(vb::rt::OutOfMemory);
-        m_data->Replace(empty);
-        m_data->hasDeclaration = false;
+        ReplaceWithEmpty(*m_data);
         return false;
     }
     m_data->Replace(parsed);
@@ -206,11 +212,7 @@ bool DOMDocument::load(const QString& path)
         m_data->parseError.errorCode = kObjectNotFound;
         m_data->parseError.reason = QStringLiteral("The system cannot locate the object specified.");
         m_data->parseError.url = path;
-        xmlDocPtr empty = xmlNewDoc(BAD_CAST "1.0");
-        if (!empty)
-            vb::RaiseRuntime(vb::rt::OutOfMemory);
-        m_data->Replace(empty);
-        m_data->hasDeclaration = false;
+        ReplaceWithEmpty(*m_data);
         return false;
     }
     const QByteArray bytes = file.readAll();
