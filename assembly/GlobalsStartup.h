@@ -12,7 +12,7 @@ class ResultDialog;
 
 namespace Globals {
 
-// Makes the result tool window through the host (caption text 240, the document class
+// Makes the result tool window through the host (caption ResultWindowCaption, the document class
 // ProjectName & ".ResultDialog", the fixed position identifier) into gobjResultWindow and
 // answers its document. The window is not made visible.
 std::shared_ptr<ResultDialog> CreateResultWindow();

@@ -7,7 +7,7 @@
 //         ObjStatEntry mobjStat{"GlobalSetting"};
 //         ...
 //
-// A class name has an entry only while its count is not 0.
+// Count and Table show a class name only while its count is not 0.
 //
 // A class made in great numbers (a match of a search) keeps its ObjStatKey in a static and
 // counts through it, so that making an instance costs no look-up of its name.
@@ -44,9 +44,8 @@ private:
     ObjStat::Slot* m_slot;
 };
 
-// Counts one instance for its lifetime: registers in its constructor (an error there fails the
-// creation of the owner) and unregisters in its destructor, ignoring errors. Copying an owner
-// counts the copy as a new instance.
+// Counts one instance for its lifetime: one up in its constructor, one down in its destructor.
+// Copying an owner counts the copy as a new instance.
 class ObjStatEntry {
 public:
     explicit ObjStatEntry(const char* className);
